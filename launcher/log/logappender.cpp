@@ -1,0 +1,4 @@
+#include "logappender.h"
+
+// Interim: nothing is open yet.
+void closeLogWriter() {}

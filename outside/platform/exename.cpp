@@ -1,0 +1,15 @@
+#include "platform.h"
+
+namespace Platform {
+
+QString exeSuffix()
+{
+    return QString();
+}
+
+QString exeName(const QString &baseName)
+{
+    return baseName + exeSuffix();
+}
+
+} // namespace Platform

@@ -1,0 +1,168 @@
+#include "utils.h"
+
+#include <QCryptographicHash>
+#include <QDebug>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QUuid>
+
+namespace {
+
+// A name under which a target in use is moved out of the way: "updater" and four
+// hexadecimal digits of a fresh UUID, appended to the target's name after a ".".
+QString leftoverMarker()
+{
+    const QString group = QUuid::createUuid().toString().section(QLatin1Char('-'), 1, 1);
+    return Utils::leftoverWord + group;
+}
+
+// Links are recreated with the target relative to their own folder, so a copied tree keeps
+// pointing into itself wherever it lands.
+QString relativeLinkTarget(const QFileInfo &link)
+{
+    return QDir(link.absolutePath()).relativeFilePath(link.symLinkTarget());
+}
+
+// Two files hold the same bytes; a file that cannot be read never counts as unchanged.
+bool sameContent(const QString &a, const QString &b)
+{
+    const QByteArray md5 = Utils::fileMd5(a);
+    return !md5.isEmpty() && md5 == Utils::fileMd5(b);
+}
+
+bool copyFolderFile(const QString &source, const QString &target)
+{
+    if (QFileInfo::exists(target)) {
+        if (sameContent(target, source))
+            return true;
+        if (!QFile::remove(target))
+            qDebug() << "del failed:" << target;
+    }
+    // Where the target could not be deleted (a program holds it) it is renamed aside; the
+    // leftover goes once it is free (removeLeftoverFiles).
+    const QString aside = target + QLatin1Char('.') + leftoverMarker();
+    if (QFileInfo::exists(target) && !QFile::rename(target, aside))
+        qDebug() << "rename failed:" << aside;
+    const bool copied = QFile::copy(source, target);
+    if (QFileInfo::exists(aside))
+        QFile::remove(aside);
+    if (!copied) {
+        qDebug() << "copy failed:" << target;
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool Utils::copyFolder(const QString &from, const QString &to)
+{
+    if (!QDir(to).exists() && !QDir().mkpath(to))
+        return false;
+    const QFileInfoList entries
+        = QDir(from).entryInfoList(QDir::NoFilter, QDir::Name | QDir::IgnoreCase);
+    for (const QFileInfo &entry : entries) {
+        const QString name = entry.fileName();
+        if (name == QLatin1String(".") || name == QLatin1String("..")
+            || name == QLatin1String("KoLog.txt"))
+            continue;
+        const QString target = to + QLatin1Char('/') + name;
+        if (entry.isSymLink() || entry.isShortcut()) {
+            QFile::remove(target);
+            if (!QFile::link(relativeLinkTarget(entry), target)) {
+                qDebug() << QStringLiteral("%1 link error").arg(target);
+                return false;
+            }
+        } else if (entry.isDir()) {
+            const QString base = entry.baseName();
+            if (base == QLatin1String("backup") || base == QLatin1String("fixupdate"))
+                continue;
+            if (!copyFolder(entry.filePath(), target))
+                return false;
+        } else if (entry.isFile()) {
+            if (!copyFolderFile(entry.filePath(), target))
+                return false;
+        }
+    }
+    return true;
+}
+
+bool Utils::copyFile(const QString &from, const QString &to)
+{
+    if (from.isEmpty())
+        return false;
+    if (QFileInfo::exists(to)) {
+        if (sameContent(to, from))
+            return true;
+        QFile::remove(to);
+    }
+    const QString aside = to + QLatin1Char('.') + leftoverMarker();
+    if (QFileInfo::exists(to) && !QFile::rename(to, aside))
+        qDebug() << "rename failed:" << aside;
+    QDir().mkpath(QFileInfo(to).absolutePath());
+
+    const QFileInfo source(from);
+    if (source.isSymLink() || source.isShortcut()) {
+        QFile::remove(to);
+        if (!QFile::link(relativeLinkTarget(source), to)) {
+            qDebug() << QStringLiteral("%1 link error").arg(source.symLinkTarget());
+            return false;
+        }
+        return true;
+    }
+    const bool copied = QFile::copy(from, to);
+    if (QFileInfo::exists(aside))
+        QFile::remove(aside);
+    if (!copied) {
+        qDebug() << QStringLiteral("%1 copy failed").arg(to);
+        return false;
+    }
+    return true;
+}
+
+void Utils::removeLeftoverFiles(const QString &folder)
+{
+    if (!QDir(folder).exists())
+        return;
+    QDirIterator files(folder, QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString path = files.next();
+        const QString suffix = files.fileInfo().suffix();
+        if (suffix == QLatin1String("patch") || suffix.startsWith(leftoverWord))
+            QFile::remove(path);
+    }
+}
+
+bool Utils::removeFolder(const QString &path)
+{
+    return QDir(path).removeRecursively();
+}
+
+QByteArray Utils::fileMd5(const QString &path)
+{
+    QFile file(path);
+    if (!file.exists() || !file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    QCryptographicHash hash(QCryptographicHash::Md5);
+    if (!hash.addData(&file))
+        return QByteArray();
+    file.close();
+    return hash.result().toHex();
+}
+
+QString Utils::findFileByMd5(const QString &folder, const QByteArray &md5)
+{
+    // An empty MD5 is the answer for unreadable files: it must not find them.
+    if (md5.isEmpty())
+        return QString();
+    QString found;
+    const QStringList names = QDir(folder).entryList(QDir::Files, QDir::Name | QDir::IgnoreCase);
+    for (const QString &name : names) {
+        const QString path = folder + QLatin1Char('/') + name;
+        if (fileMd5(path) == md5)
+            found = path;
+    }
+    return found;
+}

@@ -1,0 +1,144 @@
+#include "journal.h"
+#include "messageconnection.h"
+#include "singleinstance.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFileInfo>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QLockFile>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QtEndian>
+#include <unistd.h>
+
+namespace {
+
+// The user's runtime folder is created 0700 by Qt; without one, a folder of our own with
+// the same rights.
+QString privateFolder()
+{
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (folder.isEmpty()) {
+        folder = QDir::tempPath() + QStringLiteral("/instances-%1").arg(getuid());
+        QDir().mkpath(folder);
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    return folder;
+}
+
+bool answers(const QString &serverName, int timeoutMs)
+{
+    QLocalSocket socket;
+    socket.connectToServer(serverName);
+    return socket.waitForConnected(timeoutMs);
+}
+
+int remaining(const QDeadlineTimer &deadline)
+{
+    return deadline.isForever() ? -1 : int(qMax<qint64>(0, deadline.remainingTime()));
+}
+
+} // namespace
+
+QtSingleApplication::QtSingleApplication(int &argc, char **argv)
+    : QApplication(argc, argv)
+{
+    QString name = applicationName();
+    if (name.isEmpty())
+        name = QFileInfo(QString::fromLocal8Bit(argv[0])).fileName();
+    name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9._-]")), QStringLiteral("_"));
+    m_serverName
+        = privateFolder() + QLatin1Char('/') + name + QLatin1Char('-') + QString::number(getuid());
+    listen();
+}
+
+QtSingleApplication::~QtSingleApplication() = default;
+
+void QtSingleApplication::listen()
+{
+    // Two instances starting together must not both remove the socket and listen: the
+    // check, the removal of a stale socket and the listen happen under one lock.
+    QLockFile lock(m_serverName + QStringLiteral(".lock"));
+    if (!lock.tryLock(3000))
+        return;
+    if (answers(m_serverName, 1000))
+        return;
+    QLocalServer::removeServer(m_serverName);
+    m_server = new QLocalServer(this);
+    m_server->setSocketOptions(QLocalServer::UserAccessOption);
+    if (!m_server->listen(m_serverName)) {
+        qWarning("single instance: cannot listen on %s: %s", qPrintable(m_serverName),
+                 qPrintable(m_server->errorString()));
+        delete m_server;
+        m_server = nullptr;
+        return;
+    }
+    connect(m_server, &QLocalServer::newConnection, this, &QtSingleApplication::acceptConnections);
+}
+
+void QtSingleApplication::acceptConnections()
+{
+    while (QLocalSocket *socket = m_server->nextPendingConnection()) {
+        auto *connection = new MessageConnection(socket, this);
+        connect(connection, &MessageConnection::received, this,
+                &QtSingleApplication::messageReceived);
+    }
+}
+
+bool QtSingleApplication::isRunning()
+{
+    if (m_server)
+        return false;
+    return answers(m_serverName, 1000);
+}
+
+bool QtSingleApplication::sendMessage(const QString &message, int timeout)
+{
+    Journal::record(QStringLiteral("QtSingleApplication.sendMessage"), { message, timeout });
+    if (m_server)
+        return false;
+    const QDeadlineTimer deadline(timeout);
+    QLocalSocket socket;
+    socket.connectToServer(m_serverName);
+    if (!socket.waitForConnected(remaining(deadline)))
+        return false;
+    const QByteArray text = message.toUtf8();
+    if (quint32(text.size()) > MessageConnection::maxMessageBytes)
+        return false;
+    QByteArray frame(4, Qt::Uninitialized);
+    qToBigEndian<quint32>(quint32(text.size()), frame.data());
+    frame += text;
+    socket.write(frame);
+    while (socket.bytesToWrite() > 0) {
+        if (!socket.waitForBytesWritten(remaining(deadline)))
+            return false;
+    }
+    while (socket.bytesAvailable() < 1) {
+        if (!socket.waitForReadyRead(remaining(deadline)))
+            return false;
+    }
+    return socket.read(1) == "\1";
+}
+
+void QtSingleApplication::setInputMsg(const QString &message)
+{
+    Journal::record(QStringLiteral("QtSingleApplication.setInputMsg"), { message });
+    m_inputMsg = message;
+}
+
+QString QtSingleApplication::getInputMsg() const
+{
+    return m_inputMsg;
+}
+
+QString QtSingleApplication::protocol() const
+{
+    return QString();
+}
+
+QString QtSingleApplication::serverName() const
+{
+    return m_serverName;
+}

@@ -1,0 +1,140 @@
+#include "singleinstance.h"
+
+#include <QLocalSocket>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QtEndian>
+#include <QtTest>
+
+namespace {
+
+const char appName[] = "pelrowprobe";
+
+struct PeerResult
+{
+    int exitCode = -1;
+    QByteArray output;
+};
+
+// Runs a later instance while this process keeps serving.
+PeerResult runPeer(const QStringList &arguments)
+{
+    QProcess peer;
+    peer.start(PEER, arguments);
+    PeerResult result;
+    if (!peer.waitForStarted(5000))
+        return result;
+    QEventLoop loop;
+    QObject::connect(&peer, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), &loop,
+                     &QEventLoop::quit);
+    QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+    if (peer.state() != QProcess::NotRunning)
+        loop.exec();
+    result.exitCode = peer.state() == QProcess::NotRunning ? peer.exitCode() : -1;
+    result.output = peer.readAllStandardOutput();
+    return result;
+}
+
+QByteArray frame(quint32 length, const QByteArray &body)
+{
+    QByteArray bytes(4, Qt::Uninitialized);
+    qToBigEndian(length, bytes.data());
+    return bytes + body;
+}
+
+} // namespace
+
+class TestSingleInstance : public QObject
+{
+    Q_OBJECT
+
+    QtSingleApplication *app() { return static_cast<QtSingleApplication *>(qApp); }
+
+private slots:
+    void firstInstanceServes()
+    {
+        QVERIFY(!app()->isRunning());
+        QCOMPARE(app()->protocol(), QString("pelrow://"));
+        QVERIFY(QFileInfo(app()->serverName()).fileName().startsWith(appName));
+        QVERIFY(!app()->sendMessage("to myself", 1000));
+        app()->setInputMsg("pelrow://join?sn=12");
+        QCOMPARE(app()->getInputMsg(), QString("pelrow://join?sn=12"));
+    }
+
+    void laterInstanceHandsOver_data()
+    {
+        QTest::addColumn<QString>("message");
+
+        QTest::newRow("url") << "pelrow://join?sn=1234&token=a%20b";
+        QTest::newRow("non-latin") << QString::fromUtf8("pelrow://课堂/ü?x=\"'; rm -rf /");
+        QTest::newRow("empty") << "";
+        QTest::newRow("large") << QString(100000, QChar('x'));
+    }
+
+    void laterInstanceHandsOver()
+    {
+        QFETCH(QString, message);
+
+        QSignalSpy received(app(), &QtSingleApplication::messageReceived);
+        const PeerResult peer = runPeer({ appName, message });
+        QCOMPARE(peer.output, QByteArray("running=1\n"));
+        QCOMPARE(peer.exitCode, 0);
+        QTRY_COMPARE(received.count(), 1);
+        QCOMPARE(received.first().first().toString(), message);
+    }
+
+    void otherApplicationIsNotRunning()
+    {
+        const PeerResult peer = runPeer({ "someotherapp", "pelrow://x" });
+        QCOMPARE(peer.output, QByteArray("running=0\n"));
+        QCOMPARE(peer.exitCode, 1);
+    }
+
+    void badFramesAreDropped_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("warning");
+
+        QTest::newRow("over-long")
+            << frame(0xFFFFFFFFu, "pelrow://x") << "single instance: refused an over-long message";
+        QTest::newRow("cut short") << frame(20, "pelrow://x") << "";
+        QTest::newRow("half a length") << QByteArray("\0\0", 2) << "";
+    }
+
+    void badFramesAreDropped()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, warning);
+
+        if (!warning.isEmpty())
+            QTest::ignoreMessage(QtWarningMsg, qPrintable(warning));
+        QSignalSpy received(app(), &QtSingleApplication::messageReceived);
+        {
+            QLocalSocket bad;
+            bad.connectToServer(app()->serverName());
+            QVERIFY(bad.waitForConnected(2000));
+            bad.write(bytes);
+            QVERIFY(bad.waitForBytesWritten(2000));
+            QCoreApplication::processEvents();
+        }
+        // A good message after the bad one still arrives, and arrives alone.
+        QLocalSocket good;
+        good.connectToServer(app()->serverName());
+        QVERIFY(good.waitForConnected(2000));
+        good.write(frame(3, "abc"));
+        QTRY_COMPARE(received.count(), 1);
+        QCOMPARE(received.first().first().toString(), QString("abc"));
+        QTRY_VERIFY(good.bytesAvailable() > 0 || good.state() != QLocalSocket::ConnectedState);
+        QCOMPARE(good.read(1), QByteArray("\1"));
+    }
+};
+
+int main(int argc, char **argv)
+{
+    QCoreApplication::setApplicationName(appName);
+    FarloxApplication app(argc, argv);
+    TestSingleInstance test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_singleinstance.moc"

@@ -1,0 +1,101 @@
+#include "bsdiffcontrol.h"
+
+#include "bspatch.h"
+#include "utils.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QtDebug>
+
+namespace {
+
+// The paths come from the update description: a path that is absolute, climbs with "..", or
+// resolves through a link to somewhere outside `folder` would make the patcher read, write or
+// delete files outside the installation and the package.
+bool staysInside(const QString &folder, const QString &relativePath)
+{
+    static const QRegularExpression separators(QStringLiteral("[/\\\\]"));
+    static const QRegularExpression drive(QStringLiteral("^[A-Za-z]:"));
+    if (relativePath.isEmpty() || QDir::isAbsolutePath(relativePath)
+        || relativePath.startsWith(QLatin1Char('\\')) || drive.match(relativePath).hasMatch()
+        || relativePath.split(separators).contains(QStringLiteral("..")))
+        return false;
+
+    const QString root = QFileInfo(folder).canonicalFilePath();
+    if (root.isEmpty())
+        return false;
+    // The deepest part of the path that exists decides where the rest would land.
+    QString probe = folder + QLatin1Char('/') + relativePath;
+    while (!QFileInfo::exists(probe) && !QFileInfo(probe).isSymLink()) {
+        const QString parent = QFileInfo(probe).path();
+        if (parent == probe)
+            return false;
+        probe = parent;
+    }
+    const QString resolved = QFileInfo(probe).canonicalFilePath();
+    if (resolved.isEmpty())
+        return false; // a dangling link
+    return resolved == root || resolved.startsWith(root + QLatin1Char('/'));
+}
+
+} // namespace
+
+bool BsdiffControl::patchFiles(const QString &installPath, const QString &newDir,
+                               const QString &patchDir, const QMap<QString, PatchEntry> &entries)
+{
+    for (auto it = entries.constBegin(); it != entries.constEnd(); ++it) {
+        const QString &path = it.key();
+        const PatchEntry &entry = it.value();
+        if (!staysInside(installPath, path) || !staysInside(newDir, path)
+            || !staysInside(patchDir, entry.filePatch)) {
+            qDebug() << "patch entry outside its folder" << path << entry.filePatch;
+            return false;
+        }
+        const QString installedFile = installPath + QLatin1Char('/') + path;
+        const QString newFile = newDir + QLatin1Char('/') + path;
+        const QString patchFile = patchDir + QLatin1Char('/') + entry.filePatch;
+
+        if (QFile::exists(newFile) && Utils::fileMd5(newFile) == entry.newFileMd5)
+            continue;
+        if (!QFile::exists(installedFile)) {
+            qDebug() << QStringLiteral("Missing %1").arg(installedFile);
+            return false;
+        }
+        const QByteArray installedMd5 = Utils::fileMd5(installedFile);
+        if (installedMd5 == entry.newFileMd5)
+            continue;
+        if (installedMd5 != entry.oldFileMd5) {
+            qDebug() << QStringLiteral("%1  md5 is not match,file md5 %2,json md5 %3")
+                            .arg(installedFile, QString::fromLatin1(installedMd5),
+                                 QString::fromLatin1(entry.oldFileMd5));
+            return false;
+        }
+
+        // The package need not carry the folder of a file it only patches.
+        QDir().mkpath(QFileInfo(newFile).path());
+        if (bspatch(installedFile.toUtf8().constData(), newFile.toUtf8().constData(),
+                    patchFile.toUtf8().constData())
+            != 0) {
+            qDebug() << QStringLiteral("Faile to patch %1").arg(installedFile);
+            return false;
+        }
+        const QByteArray patchedMd5 = Utils::fileMd5(newFile);
+        if (patchedMd5 != entry.newFileMd5) {
+            qDebug() << QStringLiteral("Patch ok,but out file %1 md5 is not match,error md5 is %2")
+                            .arg(newFile, QString::fromLatin1(patchedMd5));
+            return false;
+        }
+        QFile::remove(patchFile);
+        if (entry.exec) {
+            const QFile::Permissions permissions
+                = QFile::permissions(newFile) | QFileDevice::ExeOwner | QFileDevice::ExeOther;
+            if (!QFile::setPermissions(newFile, permissions)) {
+                qDebug() << QStringLiteral("set exec permissions error of %1").arg(newFile);
+                return false;
+            }
+        }
+    }
+    return true;
+}

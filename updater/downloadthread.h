@@ -1,0 +1,74 @@
+#pragma once
+// One byte range of a ranged download: one GET with "Range: bytes=a-b" whose body is written
+// into the shared target file at the range's offset as it arrives. Redirects are followed per
+// range; a range that makes no progress over two consecutive 30 s checks is reported as an
+// unstable network. The answer must be 206 with exactly the range's bytes (or 200 with the
+// whole file when the range is the whole file); anything else is an error.
+//
+// A plain object of the thread that owns its DownloadControl (not a thread of its own);
+// created and released by the DownloadControl, which also owns the target file.
+
+#include <QFile>
+#include <QNetworkReply>
+#include <QObject>
+#include <QPointer>
+#include <QReadWriteLock>
+#include <QString>
+
+class QTimer;
+class VunNetworkAccessManager;
+
+class DownloadThread : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit DownloadThread(QObject *parent = nullptr);
+
+public slots:
+    // Stores the range [startPoint, endPoint) and starts its request.
+    void startDownload(int threadIndex, QString downloadUrl, QFile *downloadFile,
+                       qlonglong startPoint, qlonglong endPoint);
+    // Bytes received by the current request.
+    qlonglong getReadySize();
+
+signals:
+    void downloadStartSignal();
+    void downloadFinishSignal(int threadIndex);
+    void errorSignal(int threadIndex, QString errorString, bool isUploadLog);
+    void processChangeSignal();
+
+private slots:
+    void checkTimerTimeOut();
+    void downloadStart();
+    void downloadFinish();
+    void downloadProcess(qlonglong bytesReceived, qlonglong bytesTotal);
+    void downloadError(QNetworkReply::NetworkError code);
+    void downloadReadyRead();
+
+private:
+    enum class Answer { Unchecked, Write, Discard };
+
+    Answer checkAnswer();
+    bool writeAvailable();
+    void failRange(const QString &errorString);
+    void releaseReply();
+
+    int threadState = 0; // 0 idle, 1 request running, 2 range written, 4 failed
+    QTimer *stallTimer = nullptr;
+    int stallCount = 0;
+    qint64 lastReadySize = 0;
+    int threadIndex = 0;
+    QString downloadUrl;
+    QPointer<QFile> downloadFile;
+    qint64 startPoint = 0;
+    qint64 endPoint = 0;
+    qint64 readySize = 0;
+    VunNetworkAccessManager *manager = nullptr;
+    QNetworkReply *reply = nullptr;
+    int redirectCount = 0;
+    QReadWriteLock sizeLock;
+
+    Answer answer = Answer::Unchecked;
+    qint64 written = 0; // bytes of the current answer written into the file
+};

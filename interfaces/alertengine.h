@@ -1,0 +1,41 @@
+#pragma once
+// alertengine: the notice engine. A singleton living on the application's thread; init,
+// requestData and the getters may be called from any thread.
+//
+// For tests and the offline demo the counts are set directly; each setter emits the signal
+// the server's answer would.
+
+#include <QAtomicInt>
+#include <QObject>
+
+namespace VunEngine {
+
+class NoticeEngine : public QObject
+{
+    Q_OBJECT
+
+public:
+    static NoticeEngine *instance();
+    static void release();
+
+    void init();
+    void requestData();
+    int getUnreadNoticeCount() const;
+    bool hasUnreadGroupNotice() const;
+    // The user opened the notice centre.
+    void noticeCenterShown();
+
+    void setUnreadNoticeCount(int count); // emits updateUnreadNoticeCount
+    void setUnreadGroupNotice(bool unread); // emits signalUnreadGroupNoticeChange
+
+signals:
+    void updateUnreadNoticeCount();
+    void signalUnreadGroupNoticeChange();
+
+private:
+    NoticeEngine();
+    QAtomicInt m_unread;
+    QAtomicInt m_groupUnread;
+};
+
+} // namespace VunEngine

@@ -1,0 +1,38 @@
+#pragma once
+// talkengine: the chat engine. A singleton living on the application's thread; init,
+// requestData and the getters may be called from any thread. Its signals reach receivers
+// on other threads queued.
+//
+// For tests and the offline demo the unread count is set directly (setUnreadMessageCount
+// emits updateSessions, as the server's answer would).
+
+#include <QAtomicInt>
+#include <QObject>
+
+namespace VunEngine {
+
+class ChatEngine : public QObject
+{
+    Q_OBJECT
+
+public:
+    static ChatEngine *instance();
+    static void release();
+
+    void init();
+    void requestData();
+    int getUnreadMessageCount() const;
+    void setUnreadMessageCount(int count);
+
+signals:
+    void deleteSessions();
+    void addSessions();
+    void updateSessions();
+    void clearAllChatMsg();
+
+private:
+    ChatEngine();
+    QAtomicInt m_unread;
+};
+
+} // namespace VunEngine

@@ -1,0 +1,34 @@
+#include "alertpanel.h"
+#include "journal.h"
+
+#include <QLabel>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+NoticeCenterWidget::NoticeCenterWidget(QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName("NoticeCenterWidget");
+    setWindowTitle(tr("Notice Center"));
+    // A window of its own beside the main window: closing it must not end the client.
+    setAttribute(Qt::WA_QuitOnClose, false);
+    resize(480, 560);
+    auto *tabs = new QTabWidget(this);
+    tabs->addTab(new QLabel(tr("No friend requests."), tabs), tr("Friend requests"));
+    tabs->addTab(new QLabel(tr("No group notices."), tabs), tr("Group notices"));
+    connect(tabs, &QTabWidget::currentChanged, this, [this](int i) { m_index = i; });
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(tabs);
+}
+
+void NoticeCenterWidget::showFriendRequestIndex()
+{
+    Journal::record("NoticeCenterWidget.showFriendRequestIndex");
+    findChild<QTabWidget *>()->setCurrentIndex(0);
+}
+
+void NoticeCenterWidget::showGroupNoticeIndex()
+{
+    Journal::record("NoticeCenterWidget.showGroupNoticeIndex");
+    findChild<QTabWidget *>()->setCurrentIndex(1);
+}

@@ -1,0 +1,8 @@
+#include "profilepanel.h"
+
+ClusterInfoDrawerWidget *MeetingClusterInfoDrawerWidget::createDrawerWidget(QWidget *parent)
+{
+    auto *drawer = new ClusterInfoDrawerWidget(parent);
+    drawer->hide();
+    return drawer;
+}

@@ -1,4 +1,358 @@
 #include "logappender.h"
 
-// Interim: nothing is open yet.
-void closeLogWriter() {}
+#include "logclock.h"
+#include "logfiles.h"
+#include "logline.h"
+#include "logwriterstate.h"
+
+#include <boost/filesystem.hpp>
+#include <cerrno>
+#include <chrono>
+#include <cinttypes>
+#include <cstdarg>
+#include <cstdlib>
+#include <cstring>
+#include <unistd.h>
+
+namespace {
+
+const char kBuildMark[] = __DATE__ "^^^" __TIME__;
+
+thread_local int t_depth = 0;
+thread_local std::string t_pendingRecursion;
+thread_local bool t_hasPendingRecursion = false;
+
+int64_t elapsedMs(std::chrono::steady_clock::time_point since)
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now()
+                                                                 - since)
+        .count();
+}
+
+void appendFormattedLine(const char *format, ...) __attribute__((format(printf, 1, 2)));
+
+void appendFormattedLine(const char *format, ...)
+{
+    char text[kLogControlTextSize];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    xlogger_appender(nullptr, text);
+}
+
+// Writes the block, cutting the file back and appending a note when it is written short, so
+// the file never holds a broken block.
+bool writeFileData(const void *data, size_t length, FILE *file)
+{
+    std::fseek(file, 0, SEEK_END);
+    const off_t position = ftello(file);
+    if (std::fwrite(data, 1, length, file) == length)
+        return true;
+    const int error = errno;
+    char message[64];
+    std::snprintf(message, sizeof message, "write file error:%d", error);
+    LogKit::consoleOutput(nullptr, message);
+    if (position >= 0 && ftruncate(fileno(file), position) != 0) {
+        // Nothing more can be done; the note below still tells the reader.
+    }
+    std::clearerr(file);
+    std::fseek(file, 0, SEEK_END);
+    char note[64];
+    const int noteLength = std::snprintf(note, sizeof note, "\nwrite file error:%d\n", error);
+    std::string block;
+    LogWriterState &state = logWriterState();
+    {
+        boost::lock_guard<boost::mutex> lock(state.bufferMutex);
+        if (state.buffer)
+            state.buffer->makePlainBlock(note, static_cast<size_t>(noteLength), block);
+    }
+    std::fwrite(block.data(), 1, block.size(), file);
+    return false;
+}
+
+void appendLineAsync(const LogKit::LineInfo *info, const char *text)
+{
+    char line[kLogLineBufferSize];
+    LogTextBuffer formatted { line, sizeof line, 0 };
+    // Formatting needs no lock; only the buffer does.
+    formatLogLine(info, text, formatted);
+
+    LogWriterState &state = logWriterState();
+    bool wake = info && info->level == LogKit::Fatal;
+    {
+        boost::lock_guard<boost::mutex> lock(state.bufferMutex);
+        if (!state.buffer)
+            return;
+        const char *data = line;
+        size_t length = formatted.length;
+        char overflow[128];
+        if (state.buffer->contentLength() >= kLogOverflowThreshold) {
+            length = static_cast<size_t>(
+                std::snprintf(overflow, sizeof overflow,
+                              "[F][ sg_buffer_async.Length() >= BUFFER_BLOCK_LENTH*4/5, len: %d\n",
+                              static_cast<int>(state.buffer->contentLength())));
+            data = overflow;
+        }
+        if (state.buffer->write(data, length) && state.buffer->contentLength() >= kLogWakeThreshold)
+            wake = true;
+    }
+    if (wake)
+        notifyLogWriter();
+}
+
+void appendLineSync(const LogKit::LineInfo *info, const char *text)
+{
+    char line[kLogLineBufferSize];
+    LogTextBuffer formatted { line, sizeof line, 0 };
+    formatLogLine(info, text, formatted);
+
+    LogWriterState &state = logWriterState();
+    boost::lock_guard<boost::mutex> lock(state.fileMutex);
+    if (openLogFile(state.logFolder)) {
+        std::fwrite(line, 1, formatted.length, state.logFile);
+        std::fflush(state.logFile);
+    }
+}
+
+void writerThreadLoop()
+{
+    LogWriterState &state = logWriterState();
+    std::string block;
+    for (;;) {
+        // Read before the take-out: everything logged before the writer was closed is in
+        // the buffer by then, so the last pass writes it.
+        const bool closing = state.closed;
+        block.clear();
+        {
+            boost::lock_guard<boost::mutex> lock(state.bufferMutex);
+            if (!state.buffer)
+                return;
+            state.buffer->takeOut(block);
+        }
+        if (!block.empty())
+            writeLogData(block.data(), block.size());
+        if (closing)
+            return;
+        boost::unique_lock<boost::mutex> lock(state.wakeMutex);
+        state.wakeCondition.wait_for(lock, boost::chrono::milliseconds(kLogWriterWaitMs),
+                                     [&state] { return state.wakePending; });
+        state.wakePending = false;
+    }
+}
+
+void buildPendingRecursion(const LogKit::LineInfo *info, const char *text, int depth)
+{
+    char line[kLogLineBufferSize];
+    LogTextBuffer formatted { line, sizeof line, 0 };
+    char body[128];
+    std::snprintf(body, sizeof body, "ERROR!!! xlogger_appender Recursive calls!!!, count:%d",
+                  depth);
+    LogKit::LineInfo fatal;
+    if (info) {
+        fatal = *info;
+        fatal.level = LogKit::Fatal;
+    }
+    formatLogLine(info ? &fatal : nullptr, body, formatted);
+    t_pendingRecursion.assign(line, formatted.length);
+    if (text)
+        t_pendingRecursion.append(text);
+    if (t_pendingRecursion.size() > kLogControlTextSize - 1)
+        t_pendingRecursion.resize(kLogControlTextSize - 1);
+    t_hasPendingRecursion = true;
+}
+
+} // namespace
+
+LogWriterState &logWriterState()
+{
+    static LogWriterState state;
+    return state;
+}
+
+void notifyLogWriter()
+{
+    LogWriterState &state = logWriterState();
+    {
+        boost::lock_guard<boost::mutex> lock(state.wakeMutex);
+        state.wakePending = true;
+    }
+    state.wakeCondition.notify_all();
+}
+
+void writeTipLine(const char *format, ...)
+{
+    char text[kLogControlTextSize];
+    va_list args;
+    va_start(args, format);
+    const int length = std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    if (length <= 0)
+        return;
+    std::string block;
+    LogWriterState &state = logWriterState();
+    {
+        boost::lock_guard<boost::mutex> lock(state.bufferMutex);
+        if (!state.buffer)
+            return;
+        state.buffer->makePlainBlock(text, std::min(static_cast<size_t>(length), sizeof text - 1),
+                                     block);
+    }
+    writeLogData(block.data(), block.size());
+}
+
+void writeLogData(const void *data, size_t length)
+{
+    if (length == 0)
+        return;
+    LogWriterState &state = logWriterState();
+    boost::lock_guard<boost::mutex> lock(state.fileMutex);
+    if (state.logFolder.empty() || !openLogFile(state.logFolder))
+        return;
+    writeFileData(data, length, state.logFile);
+    if (state.mode == LogWriterAsync)
+        closeLogFile();
+}
+
+std::string makeMarkInfo()
+{
+    const std::tm local = LogClock::localTime(LogClock::now().seconds);
+    char time[64];
+    std::strftime(time, sizeof time, "%Y-%m-%d %z %H:%M:%S", &local);
+    char mark[kLogMarkSize];
+    std::snprintf(mark, sizeof mark, "[%" PRId64 ",%" PRId64 "][%s]", LogKit::processId(),
+                  LogKit::threadId(), time);
+    return mark;
+}
+
+void xlogger_appender(const LogKit::LineInfo *info, const char *text)
+{
+    LogWriterState &state = logWriterState();
+    if (state.closed.load(std::memory_order_acquire))
+        return;
+    const int savedErrno = errno;
+    const int depth = ++t_depth;
+
+    if (state.consoleEcho)
+        LogKit::consoleOutput(info, text);
+
+    if (depth < 2 || t_hasPendingRecursion) {
+        if (t_hasPendingRecursion) {
+            writeTipLine("%s", t_pendingRecursion.c_str());
+            t_pendingRecursion.clear();
+            t_hasPendingRecursion = false;
+        }
+        if (state.mode == LogWriterSync)
+            appendLineSync(info, text);
+        else
+            appendLineAsync(info, text);
+    } else if (depth <= 10) {
+        buildPendingRecursion(info, text, depth);
+        LogKit::consoleOutput(nullptr, t_pendingRecursion.c_str());
+    }
+
+    --t_depth;
+    errno = savedErrno;
+}
+
+void openLogWriter(int mode, bool compress, const char *folder, const char *namePrefix,
+                   const char *publicKey)
+{
+    LogWriterState &state = logWriterState();
+    boost::lock_guard<boost::mutex> control(state.controlMutex);
+    if (!state.closed) {
+        writeTipLine("appender has already been opened. _dir:%s _nameprefix:%s", folder,
+                     namePrefix);
+        return;
+    }
+    LogKit::setAppender(xlogger_appender);
+
+    boost::system::error_code ignored;
+    boost::filesystem::create_directories(folder, ignored);
+
+    auto started = std::chrono::steady_clock::now();
+    deleteExpiredLogs(folder);
+    const int64_t cleanUpMs = elapsedMs(started);
+
+    started = std::chrono::steady_clock::now();
+    std::string leftOver;
+    {
+        boost::lock_guard<boost::mutex> lock(state.bufferMutex);
+        state.bufferFilePath
+            = std::string(folder) + "/" + namePrefix + "_" + std::to_string(getpid()) + ".mmap2";
+        uint8_t *memory = acquireBufferMemory(state, state.bufferFilePath);
+        state.buffer.reset(new LogBlockBuffer(memory, kLogBufferSize, compress, publicKey));
+        state.buffer->takeOut(leftOver);
+    }
+
+    {
+        boost::lock_guard<boost::mutex> lock(state.fileMutex);
+        state.logFolder = folder;
+        state.namePrefix = namePrefix;
+        state.closed = false;
+        state.mode = mode;
+    }
+    notifyLogWriter();
+    if (mode == LogWriterAsync && !state.writerThread.joinable())
+        state.writerThread = boost::thread(writerThreadLoop);
+
+    const std::string mark = makeMarkInfo();
+    if (!leftOver.empty()) {
+        writeTipLine("~~~~~ begin of mmap ~~~~~\n");
+        writeLogData(leftOver.data(), leftOver.size());
+        writeTipLine("~~~~~ end of mmap ~~~~~%s\n", mark.c_str());
+    }
+
+    appendFormattedLine("^^^^^^^^^^%s^^^^^^^^^^%s", kBuildMark, mark.c_str());
+    appendFormattedLine("del time out files time: %" PRId64, cleanUpMs);
+    appendFormattedLine("get mmap time: %" PRId64, elapsedMs(started));
+    xlogger_appender(nullptr, "MARS_URL: ");
+    xlogger_appender(nullptr, "MARS_PATH: master");
+    xlogger_appender(nullptr, "MARS_REVISION: f685e74");
+    xlogger_appender(nullptr, "MARS_BUILD_TIME: 2017-10-12 18:37:49");
+    xlogger_appender(nullptr, "MARS_BUILD_JOB: mars_xlog_sdk/mars_libs");
+    appendFormattedLine("log appender mode:%d, use mmap:%d", mode, state.useMmap ? 1 : 0);
+
+    if (!state.exitHandlerRegistered) {
+        state.exitHandlerRegistered = true;
+        std::atexit(closeLogWriter);
+    }
+}
+
+void closeLogWriter()
+{
+    LogWriterState &state = logWriterState();
+    boost::lock_guard<boost::mutex> control(state.controlMutex);
+    if (state.closed)
+        return;
+    appendFormattedLine("$$$$$$$$$$%s$$$$$$$$$$%s\n", "" __DATE__ "$$$" __TIME__,
+                        makeMarkInfo().c_str());
+    state.closed = true;
+    notifyLogWriter();
+    if (state.writerThread.joinable())
+        state.writerThread.join();
+    {
+        boost::lock_guard<boost::mutex> lock(state.bufferMutex);
+        releaseBufferMemory(state);
+    }
+    boost::lock_guard<boost::mutex> lock(state.fileMutex);
+    closeLogFile();
+    ::unlink(state.bufferFilePath.c_str());
+}
+
+void flushLogWriter()
+{
+    LogWriterState &state = logWriterState();
+    if (state.mode == LogWriterAsync)
+        notifyLogWriter();
+}
+
+void setLogConsoleEcho(bool echo)
+{
+    logWriterState().consoleEcho = echo;
+}
+
+void setLogMaxFileSize(uint64_t bytes)
+{
+    logWriterState().maxFileSize = bytes;
+}

@@ -21,6 +21,18 @@ namespace Platform {
 QString exeSuffix();
 QString exeName(const QString &baseName);
 
+// What a program of the system needs beside itself to run from a copy in another folder: the
+// files and the folders taken from the program's own folder. On Windows these are the program,
+// the Qt, TLS and C++ runtime libraries and Qt's plug-in folders. Here the system's own
+// libraries are linked into such programs and Qt and the C++ runtime come from the system:
+// the program's file (exeName) alone, no folders.
+struct ProgramRuntime
+{
+    QStringList files;
+    QStringList folders;
+};
+ProgramRuntime programRuntime(const QString &programBaseName);
+
 // Registry. A key is written as on Windows, hive first:
 //   "HKEY_CLASSES_ROOT\\pelrow\\shell\\open\\command"
 // The store is one INI file per hive under

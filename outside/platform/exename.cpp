@@ -12,4 +12,9 @@ QString exeName(const QString &baseName)
     return baseName + exeSuffix();
 }
 
+ProgramRuntime programRuntime(const QString &programBaseName)
+{
+    return { { exeName(programBaseName) }, {} };
+}
+
 } // namespace Platform

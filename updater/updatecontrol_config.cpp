@@ -1,0 +1,227 @@
+// The description download and the choice of the package.
+
+#include "containedpath.h"
+#include "extractarguments.h"
+#include "updateconfig.h"
+#include "updatecontrol.h"
+#include "utils.h"
+#include "vunnetworkaccessmanager.h"
+
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonValue>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QUrl>
+#include <QtDebug>
+#include <memory>
+
+namespace {
+
+const int redirectLimit = 10;
+
+bool isRedirect(int status)
+{
+    return status == 301 || status == 302 || status == 303 || status == 305 || status == 307;
+}
+
+// Replies are released with deleteLater: the nested loop that waited for them may still hold
+// their finished notification.
+struct LaterDeleter
+{
+    void operator()(QNetworkReply *reply) const { reply->deleteLater(); }
+};
+
+} // namespace
+
+void UpdateControl::startDownloadConfig()
+{
+    state = DownloadingConfig;
+    currentUrl = ExtractArguments::instance()->updateJsonUrl;
+    emitStep(StepDownloadConfig, tr("Downloading update config"));
+    if (!QUrl(currentUrl, QUrl::TolerantMode).isValid()) {
+        emit updateErrorNoticeSignal(tr("The download url is invaild"), true);
+        return;
+    }
+    const QString address = requestAddress(currentUrl);
+    localPath = localFile(currentUrl);
+    if (!downloadFile(address, localPath))
+        return; // a notice has ended the run
+    state = DownloadConfigSuccess;
+    UpdateConfig::instance()->readFile(localPath);
+    emit downloadSuccessSignal();
+}
+
+bool UpdateControl::downloadFile(QString url, QString path)
+{
+    if (redirectCount > redirectLimit) {
+        emit updateErrorNoticeSignal(tr("The download url is constantly redirected"), true);
+        return false;
+    }
+
+    VunNetworkAccessManager manager;
+    QEventLoop loop;
+    QNetworkRequest request(QUrl(url, QUrl::TolerantMode));
+    request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
+    request.setRawHeader("VUN-Cache-Control", "no-cache");
+    const std::unique_ptr<QNetworkReply, LaterDeleter> reply(manager.get(request));
+    connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    loop.exec();
+
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (isRedirect(status)) {
+        // A relative location is taken against the address that answered, as HTTP means it.
+        const QString location = QString::fromUtf8(reply->rawHeader("Location"));
+        const QString next = reply->url().resolved(QUrl(location, QUrl::TolerantMode)).toString();
+        ++redirectCount;
+        qDebug() << "###download sizes"
+                 << "---times" << redirectCount << ">>>>>>>redirect url" << next;
+        return downloadFile(next, path);
+    }
+    if (reply->error() != QNetworkReply::NoError) {
+        emit updateErrorNoticeSignal(Utils::networkErrorText(reply->error(), reply->errorString()),
+                                     true);
+        return false;
+    }
+
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        emit updateErrorNoticeSignal(tr("Write file error"), false);
+        return false;
+    }
+    const QByteArray body = reply->readAll();
+    const bool written = file.write(body) == body.size();
+    file.close();
+    if (!written) {
+        // A description cut short would be read as damaged and start the run over for nothing.
+        emit updateErrorNoticeSignal(tr("Write file error"), false);
+        return false;
+    }
+    redirectCount = 0;
+    return true;
+}
+
+void UpdateControl::analyzeConfig()
+{
+    ExtractArguments *arguments = ExtractArguments::instance();
+    UpdateConfig *config = UpdateConfig::instance();
+    const bool installerParsed = config->parseInstaller(arguments->platform);
+    const bool fixParsed = config->parseFixUpdatePacket(arguments->platform);
+    const bool settingsParsed = config->parseSettings(arguments->platform);
+    if (!installerParsed || !fixParsed || !settingsParsed) {
+        restart();
+        return;
+    }
+
+    if (isFixUpdaterSelf() && arguments->option != QLatin1String("-fix")) {
+        const QString cached = Utils::findFileByMd5(workDir, config->fixUpdatePacketMd5);
+        if (cached.isEmpty()) {
+            startDownloadFixUpdatePacket();
+            return;
+        }
+        fixPacketPath = cached;
+        state = DownloadFixUpdatePacketSuccess;
+        emit downloadSuccessSignal();
+        return;
+    }
+
+    const QString installer = Utils::findFileByMd5(workDir, config->installerMd5);
+    if (!installer.isEmpty()) {
+        installerPath = installer;
+        state = DownloadInstallerSuccess;
+        emit downloadSuccessSignal();
+        return;
+    }
+
+    if (!config->parsePartialPacket(arguments->platform, arguments->mainAppVersion)
+        || !config->hasPartialPacket) {
+        startDownloadInstaller();
+        return;
+    }
+
+    const QString replacePacket = Utils::findFileByMd5(workDir, config->replacePacketMd5);
+    if (!replacePacket.isEmpty()) {
+        replacePacketPath = replacePacket;
+        state = DownloadReplacePacketSuccess;
+        emit downloadSuccessSignal();
+        return;
+    }
+    const QString partialPacket = Utils::findFileByMd5(workDir, config->partialPacketMd5);
+    if (!partialPacket.isEmpty()) {
+        partialPacketPath = partialPacket;
+        state = DownloadPartialPacketSuccess;
+        emit downloadSuccessSignal();
+        return;
+    }
+
+    emitStep(StepDownloadPartialPacket, tr("Backup local files"));
+    if (!backupModifiedFiles()) {
+        qDebug() << "Backup local files faild, but go on";
+        emitStep(StepDownloadPartialPacket, tr("Backup local files faild"));
+    }
+    if (isOldFilesMatch())
+        startDownloadParticalPacket();
+    else
+        startDownloadReplacePacket();
+}
+
+bool UpdateControl::isFixUpdaterSelf()
+{
+    const QString &version = ExtractArguments::instance()->mainAppVersion;
+    for (const QJsonValue &used : qAsConst(UpdateConfig::instance()->fixUpdateUesedVersion)) {
+        if (used.toString() == version)
+            return true;
+    }
+    return false;
+}
+
+bool UpdateControl::isOldFilesMatch()
+{
+    bool match = true;
+    const QMap<QString, PatchEntry> &patchMap = UpdateConfig::instance()->patchMap;
+    for (auto it = patchMap.constBegin(); it != patchMap.constEnd(); ++it) {
+        const QString &path = it.key();
+        // A path that leaves the installation names no file the patch package could work on.
+        if (!ContainedPath::staysInside(installPath, path)) {
+            qDebug() << "patch entry outside the installation" << path;
+            return false;
+        }
+        const QString installed = installPath + QLatin1Char('/') + path;
+        if (!QFileInfo::exists(installed)) {
+            qDebug() << QStringLiteral("Missing %1").arg(path);
+            match = false;
+            continue;
+        }
+        const QByteArray md5 = Utils::fileMd5(installed);
+        if (md5 == it.value().oldFileMd5 || md5 == it.value().newFileMd5)
+            continue;
+        qDebug() << QStringLiteral("%1  md5 is not match,old file md5 is %2,json md5  is %3")
+                        .arg(path, QString::fromLatin1(md5),
+                             QString::fromLatin1(it.value().oldFileMd5));
+        return false;
+    }
+    return match;
+}
+
+bool UpdateControl::backupModifiedFiles()
+{
+    const QMap<QString, PatchEntry> &patchMap = UpdateConfig::instance()->patchMap;
+    for (auto it = patchMap.constBegin(); it != patchMap.constEnd(); ++it) {
+        const QString &path = it.key();
+        if (!ContainedPath::staysInside(installPath, path)
+            || !ContainedPath::staysInside(backupDir, path)) {
+            qDebug() << "patch entry outside its folder" << path;
+            return false;
+        }
+        const QString backup = backupDir + QLatin1Char('/') + path;
+        const QString installed = installPath + QLatin1Char('/') + path;
+        QDir().mkpath(QFileInfo(backup).path());
+        if (Utils::fileMd5(backup) == Utils::fileMd5(installed))
+            continue;
+        if (!Utils::copyFile(installed, backup))
+            return false;
+    }
+    return true;
+}

@@ -1,0 +1,306 @@
+// The analysis steps of the four packages and the install procedures they use.
+
+#include "bsdiffcontrol.h"
+#include "containedpath.h"
+#include "extractarguments.h"
+#include "platform.h"
+#include "q7z.h"
+#include "updateconfig.h"
+#include "updatecontrol.h"
+#include "utils.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonValue>
+#include <QProcess>
+#include <QSettings>
+#include <QtDebug>
+
+namespace {
+
+const int installAttempts = 3;
+const int startAttempts = 3;
+
+const QString castReceiver = QStringLiteral("castreceiver");
+const QString serviceBeacon = QStringLiteral("servicebeacon");
+const QString updaterProgram = QStringLiteral("VunUpdater");
+
+// A downloaded program carries no execute permission here; the package has passed its MD5
+// check against the description before it is started.
+void makeExecutable(const QString &path)
+{
+    QFile::setPermissions(path,
+                          QFile::permissions(path) | QFileDevice::ExeOwner | QFileDevice::ExeUser);
+}
+
+QString languageWord(const QString &lang)
+{
+    if (lang == QLatin1String("zh"))
+        return QStringLiteral("chinesesimp");
+    if (lang == QLatin1String("zh-tw"))
+        return QStringLiteral("chinesetrad");
+    return QStringLiteral("english");
+}
+
+} // namespace
+
+QString UpdateControl::unpackedFolder(const QString &packagePath) const
+{
+    // The package holds one top folder named as its file less the last four characters. The
+    // name comes from the description: it must leave a sub-folder of the work folder, never
+    // the work folder itself or the folder above it.
+    const QString name = QFileInfo(packagePath).fileName();
+    const QString folderName = name.left(name.size() - 4);
+    if (name.size() <= 4 || folderName == QLatin1String(".") || folderName == QLatin1String("..")) {
+        qDebug() << "package name gives no folder to unpack" << packagePath;
+        return QString();
+    }
+    return QFileInfo(packagePath).path() + QLatin1Char('/') + folderName;
+}
+
+bool UpdateControl::unpack(const QString &packagePath, const QString &folder) const
+{
+    if (!Q7z::uncompress(packagePath, workDir))
+        return false;
+    // The unpacked tree is copied over the installation: a link in it that leads out of it
+    // would lead out of the installation there.
+    if (!ContainedPath::linksStayInside(folder)) {
+        qDebug() << "package holds a link that leaves its folder" << packagePath;
+        return false;
+    }
+    return true;
+}
+
+bool UpdateControl::deletionsStayInside() const
+{
+    for (const QJsonValue &entry : qAsConst(UpdateConfig::instance()->deleteFiles)) {
+        if (!ContainedPath::mayRemove(installPath, entry.toString())) {
+            qDebug() << "deletion outside the installation" << entry.toString();
+            return false;
+        }
+    }
+    return true;
+}
+
+void UpdateControl::analyzeFixUpdatePacket()
+{
+    const QString folder = unpackedFolder(fixPacketPath);
+    if (folder.isEmpty()
+        || Utils::fileMd5(fixPacketPath) != UpdateConfig::instance()->fixUpdatePacketMd5) {
+        emitStep(StepAnalyzeFixUpdatePacket, tr("The downloaded new updater is damaged"));
+        restart();
+        return;
+    }
+    emitStep(StepUncompressFixUpdatePacket, tr("Uncompressing new updater package"));
+    if (!unpack(fixPacketPath, folder)) {
+        emitStep(StepFixUpdatePacketError,
+                 tr("The downloaded new updater package uncompress error"));
+        restart();
+        return;
+    }
+    emitStep(StepFixUpdatePacketUncompressed, tr("Uncompress new updater package success"));
+
+    ExtractArguments *arguments = ExtractArguments::instance();
+    const QString program = folder + QLatin1Char('/') + Platform::exeName(updaterProgram);
+    makeExecutable(program);
+    for (int attempt = 0; attempt < startAttempts; ++attempt) {
+        // From here on this run never takes the self-update road again, also after restarts.
+        arguments->option = QStringLiteral("-fix");
+        const QStringList programArguments { arguments->toJson() };
+        qDebug() << program << programArguments;
+        if (QProcess::startDetached(program, programArguments)) {
+            qDebug() << "start fixupdater success";
+            emit updateExitSignal();
+            return;
+        }
+    }
+    emitStep(StepFixUpdatePacketError, tr("Call new updater error"));
+    startDownloadInstaller();
+}
+
+void UpdateControl::analyzeParticalPacket()
+{
+    UpdateConfig *config = UpdateConfig::instance();
+    const QString folder = unpackedFolder(partialPacketPath);
+    if (folder.isEmpty() || !deletionsStayInside()
+        || Utils::fileMd5(partialPacketPath) != config->partialPacketMd5) {
+        qDebug() << "The downloaded incremental patch package is damaged" << partialPacketPath;
+        emitStep(StepAnalyzePartialPacket,
+                 tr("The downloaded incremental patch package is damaged"));
+        restart();
+        return;
+    }
+    emitStep(StepUncompressPartialPacket, tr("Uncompressing incremental patch package"));
+    if (!unpack(partialPacketPath, folder)) {
+        qDebug() << "The downloaded incremental patch package uncompress error";
+        emitStep(StepPartialPacketUncompressError,
+                 tr("The downloaded incremental patch package uncompress error"));
+        restart();
+        return;
+    }
+    emitStep(StepPartialPacketUncompressed, tr("Uncompress incremental patch package success"));
+    emitStep(StepGeneratePatch, tr("Generating patch"));
+    if (!BsdiffControl::patchFiles(installPath, folder, folder, config->patchMap)) {
+        qDebug() << "patch error";
+        startDownloadReplacePacket();
+        return;
+    }
+    if (!installLoop(folder, StepInstallPartialFiles, tr("Installing incremental patch files"))) {
+        qDebug() << "Install incremental patch files error";
+        emitStep(StepInstallPartialFilesError, tr("Install incremental patch files error"));
+        startDownloadInstaller();
+        return;
+    }
+    finishInstall(tr("Install incremental patch files success"));
+}
+
+void UpdateControl::analyzeReplacePacket()
+{
+    const QString folder = unpackedFolder(replacePacketPath);
+    if (folder.isEmpty() || !deletionsStayInside()
+        || Utils::fileMd5(replacePacketPath) != UpdateConfig::instance()->replacePacketMd5) {
+        qDebug() << "The downloaded incremental package is damaged" << replacePacketPath;
+        emitStep(StepAnalyzeReplacePacket, tr("The downloaded incremental package is damaged"));
+        restart();
+        return;
+    }
+    emitStep(StepUncompressReplacePacket, tr("Uncompressing incremental package"));
+    if (!unpack(replacePacketPath, folder)) {
+        qDebug() << "The downloaded incremental package uncompress error";
+        emitStep(StepReplacePacketUncompressError,
+                 tr("The downloaded incremental package uncompress error"));
+        restart();
+        return;
+    }
+    emitStep(StepReplacePacketUncompressed, tr("Uncompress incremental package success"));
+    if (!installLoop(folder, StepInstallReplaceFiles, tr("Installing incremental files"))) {
+        qDebug() << "Install incremental files error";
+        emitStep(StepInstallReplaceFilesError, tr("Install incremental files error"));
+        startDownloadInstaller();
+        return;
+    }
+    finishInstall(tr("Install incremental files success"));
+}
+
+bool UpdateControl::installLoop(const QString &dir, int code, const QString &text)
+{
+    for (int attempt = 0; attempt < installAttempts; ++attempt) {
+        emitStep(code, text);
+        killWillBeUpdatedProcess();
+        if (installFiles(dir))
+            return true;
+        qDebug() << "install attempt failed" << attempt + 1;
+    }
+    return false;
+}
+
+bool UpdateControl::installFiles(QString dir)
+{
+    Utils::removeLeftoverFiles(dir);
+    return Utils::copyFolder(dir, installPath);
+}
+
+void UpdateControl::finishInstall(const QString &successText)
+{
+    Utils::removeLeftoverFiles(installPath);
+    deleteNoNeedFils();
+    modifySettings();
+    emitStep(StepInstallSuccess, successText);
+    callQuorvelRun();
+    Utils::removeFolder(workDir);
+    emit updateExitSignal();
+}
+
+void UpdateControl::killWillBeUpdatedProcess()
+{
+    Utils::killProcesses(
+        { ExtractArguments::instance()->mainAppName, castReceiver, serviceBeacon });
+}
+
+bool UpdateControl::deleteNoNeedFils()
+{
+    for (const QJsonValue &entry : qAsConst(UpdateConfig::instance()->deleteFiles)) {
+        const QString path = entry.toString();
+        if (!ContainedPath::mayRemove(installPath, path)) {
+            qDebug() << "deletion outside the installation refused" << path;
+            continue;
+        }
+        QFile::remove(installPath + QLatin1Char('/') + path);
+    }
+    return true;
+}
+
+bool UpdateControl::modifySettings()
+{
+    const QString path = ExtractArguments::instance()->dataDir + QLatin1String("/settings.ini");
+    if (!QFileInfo::exists(path))
+        return true;
+    UpdateConfig *config = UpdateConfig::instance();
+    QSettings settings(path, QSettings::IniFormat);
+    for (const QJsonValue &key : qAsConst(config->settingsDelete))
+        settings.remove(key.toString());
+    for (auto it = config->settingsAdd.constBegin(); it != config->settingsAdd.constEnd(); ++it)
+        settings.setValue(it.key(), it.value());
+    settings.sync();
+    return true;
+}
+
+bool UpdateControl::callQuorvelRun()
+{
+    ExtractArguments *arguments = ExtractArguments::instance();
+    const QString program
+        = installPath + QLatin1Char('/') + Platform::exeName(arguments->mainAppName);
+    QStringList programArguments;
+    if (!arguments->autoLoginUrl.isEmpty())
+        programArguments << arguments->autoLoginUrl;
+    bool started = false;
+    for (int attempt = 0; attempt < startAttempts && !started; ++attempt) {
+        qDebug() << program << programArguments;
+        started = QProcess::startDetached(program, programArguments);
+    }
+    if (!started)
+        return false;
+
+    const QString receiver = installPath + QLatin1Char('/') + Platform::exeName(castReceiver);
+    const QString beacon = installPath + QLatin1Char('/') + Platform::exeName(serviceBeacon);
+    qDebug() << receiver << QFileInfo::exists(receiver);
+    qDebug() << beacon << QFileInfo::exists(beacon);
+    const bool receiverStarted = QProcess::startDetached(receiver, { QStringLiteral("-i") });
+    qDebug() << "start castreceiver " << receiverStarted;
+    return true;
+}
+
+bool UpdateControl::callInstallerRun()
+{
+    ExtractArguments *arguments = ExtractArguments::instance();
+    const QString folder = installPath + QLatin1String("/installer");
+    QDir().mkpath(folder);
+    const QString copy = folder + QLatin1Char('/') + QFileInfo(installerPath).fileName();
+    const QString program = Utils::copyFile(installerPath, copy) ? copy : installerPath;
+    makeExecutable(program);
+    const QStringList programArguments {
+        QStringLiteral("/SILENT"),
+        QStringLiteral("/DIR=%1").arg(installPath),
+        QStringLiteral("/LANG=%1").arg(languageWord(arguments->lang)),
+    };
+    qDebug() << program << programArguments;
+    return QProcess::startDetached(program, programArguments);
+}
+
+void UpdateControl::analyzeInstaller()
+{
+    if (Utils::fileMd5(installerPath) != UpdateConfig::instance()->installerMd5) {
+        qDebug() << " The downloaded installer is damaged";
+        emitStep(StepAnalyzeInstaller, tr("The downloaded installer is damaged"));
+        restart();
+        return;
+    }
+    if (callInstallerRun()) {
+        emit updateExitSignal();
+        return;
+    }
+    qDebug() << "call installer error";
+    Utils::uploadLog(ExtractArguments::instance()->logFilePath);
+    emit updateErrorNoticeSignal(QString(), false);
+}

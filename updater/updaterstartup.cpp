@@ -1,0 +1,60 @@
+#include "updaterstartup.h"
+
+#include "extractarguments.h"
+#include "preparerunenvirment.h"
+#include "runenvironment.h"
+#include "updaterconfiguration.h"
+#include "updatewidget.h"
+#include "utils.h"
+
+#include <QApplication>
+#include <QtDebug>
+
+namespace {
+
+// The self-copy could not be made or started: the user is sent to the download page.
+const int selfCopyFailed = -3;
+
+} // namespace
+
+int UpdaterStartup::run(const QStringList &arguments)
+{
+    const int count = arguments.size();
+    if (count != 2 && count != 6 && count != 7)
+        return ExtractArguments::BadArgumentCount;
+    const QString systemLanguage = Utils::systemLanguage();
+
+    ExtractArguments *run = ExtractArguments::instance();
+    const int refused = run->take(arguments);
+    // The web sites the download page is chosen from come with the installation.
+    UpdaterConfiguration::load(UpdaterConfiguration::pathIn(run->installPath));
+    if (refused != 0) {
+        Utils::openDownloadPage(run->mainAppName, run->lang);
+        return refused;
+    }
+
+    const bool secondStage = count == 2;
+    RunEnvironment::prepare(run, secondStage, systemLanguage);
+    RunEnvironment::logStartBlock(*run);
+    return secondStage ? runSecondStage() : runFirstStage(arguments);
+}
+
+int UpdaterStartup::runFirstStage(const QStringList &arguments)
+{
+    PrepareRunEnvirment *prepare = PrepareRunEnvirment::instance();
+    if (prepare->copy() && prepare->callUpdater()) {
+        qDebug() << "call updater success";
+        return 0;
+    }
+    Utils::openDownloadPage(Utils::normalizeArgument(arguments.at(4)),
+                            ExtractArguments::instance()->lang);
+    return selfCopyFailed;
+}
+
+int UpdaterStartup::runSecondStage()
+{
+    UpdateWidget window;
+    window.show();
+    window.start();
+    return QApplication::exec();
+}

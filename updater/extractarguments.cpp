@@ -8,7 +8,6 @@
 #include <QReadWriteLock>
 #include <QUrl>
 #include <atomic>
-#include <memory>
 
 namespace {
 

@@ -1,5 +1,6 @@
 #include "updaterconfiguration.h"
 #include "utils.h"
+#include "vunnetworkaccessmanager.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -8,7 +9,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHttpMultiPart>
-#include <QNetworkAccessManager>
 #include <QNetworkRequest>
 #include <memory>
 
@@ -171,7 +171,7 @@ void Utils::uploadLog(const QString &logFilePath)
         data.setBody(QByteArray());
     form->append(data);
 
-    QNetworkAccessManager manager;
+    VunNetworkAccessManager manager;
     QNetworkRequest request(QUrl(configuration.uploadUrl));
     std::unique_ptr<QNetworkReply> reply(manager.post(request, form.get()));
     QEventLoop loop;

@@ -7,6 +7,10 @@
         <source>Download file error</source>
         <translation>Error al descargar el archivo</translation>
     </message>
+    <message>
+        <source>The download file %1 cannot be written</source>
+        <translation>No se puede escribir el archivo de descarga %1</translation>
+    </message>
 </context>
 <context>
     <name>DownloadThread</name>
@@ -17,6 +21,18 @@
     <message>
         <source>The current network is unstable</source>
         <translation>La red actual es inestable</translation>
+    </message>
+    <message>
+        <source>The download file cannot be written</source>
+        <translation>No se puede escribir el archivo de descarga</translation>
+    </message>
+    <message>
+        <source>The server did not answer with the requested range</source>
+        <translation>El servidor no respondió con el rango solicitado</translation>
+    </message>
+    <message>
+        <source>The server sent a range of the wrong length</source>
+        <translation>El servidor envió un rango de longitud incorrecta</translation>
     </message>
 </context>
 <context>
@@ -160,6 +176,10 @@
     <message>
         <source>Write file error</source>
         <translation>Error al escribir el archivo</translation>
+    </message>
+    <message>
+        <source>The download url is constantly redirected</source>
+        <translation>La dirección de descarga se redirige continuamente</translation>
     </message>
 </context>
 <context>

@@ -7,6 +7,10 @@
         <source>Download file error</source>
         <translation>ファイルのダウンロードエラー</translation>
     </message>
+    <message>
+        <source>The download file %1 cannot be written</source>
+        <translation>ダウンロードファイル %1 に書き込めません</translation>
+    </message>
 </context>
 <context>
     <name>DownloadThread</name>
@@ -17,6 +21,18 @@
     <message>
         <source>The current network is unstable</source>
         <translation>現在のネットワークは不安定です</translation>
+    </message>
+    <message>
+        <source>The download file cannot be written</source>
+        <translation>ダウンロードファイルに書き込めません</translation>
+    </message>
+    <message>
+        <source>The server did not answer with the requested range</source>
+        <translation>サーバーが要求した範囲で応答しませんでした</translation>
+    </message>
+    <message>
+        <source>The server sent a range of the wrong length</source>
+        <translation>サーバーが誤った長さの範囲を送信しました</translation>
     </message>
 </context>
 <context>
@@ -160,6 +176,10 @@
     <message>
         <source>Write file error</source>
         <translation>ファイルの書き込みエラー</translation>
+    </message>
+    <message>
+        <source>The download url is constantly redirected</source>
+        <translation>ダウンロード URL のリダイレクトが繰り返されています</translation>
     </message>
 </context>
 <context>

@@ -7,6 +7,10 @@
         <source>Download file error</source>
         <translation>파일 다운로드 오류</translation>
     </message>
+    <message>
+        <source>The download file %1 cannot be written</source>
+        <translation>다운로드 파일 %1에 쓸 수 없습니다</translation>
+    </message>
 </context>
 <context>
     <name>DownloadThread</name>
@@ -17,6 +21,18 @@
     <message>
         <source>The current network is unstable</source>
         <translation>현재 네트워크가 불안정합니다</translation>
+    </message>
+    <message>
+        <source>The download file cannot be written</source>
+        <translation>다운로드 파일에 쓸 수 없습니다</translation>
+    </message>
+    <message>
+        <source>The server did not answer with the requested range</source>
+        <translation>서버가 요청한 범위로 응답하지 않았습니다</translation>
+    </message>
+    <message>
+        <source>The server sent a range of the wrong length</source>
+        <translation>서버가 잘못된 길이의 범위를 보냈습니다</translation>
     </message>
 </context>
 <context>
@@ -160,6 +176,10 @@
     <message>
         <source>Write file error</source>
         <translation>파일 쓰기 오류</translation>
+    </message>
+    <message>
+        <source>The download url is constantly redirected</source>
+        <translation>다운로드 주소가 계속 리디렉션됩니다</translation>
     </message>
 </context>
 <context>

@@ -7,6 +7,10 @@
         <source>Download file error</source>
         <translation>下載檔案出錯</translation>
     </message>
+    <message>
+        <source>The download file %1 cannot be written</source>
+        <translation>無法寫入下載檔案 %1</translation>
+    </message>
 </context>
 <context>
     <name>DownloadThread</name>
@@ -17,6 +21,18 @@
     <message>
         <source>The current network is unstable</source>
         <translation>目前網路不穩定</translation>
+    </message>
+    <message>
+        <source>The download file cannot be written</source>
+        <translation>無法寫入下載檔案</translation>
+    </message>
+    <message>
+        <source>The server did not answer with the requested range</source>
+        <translation>伺服器未依請求的範圍回應</translation>
+    </message>
+    <message>
+        <source>The server sent a range of the wrong length</source>
+        <translation>伺服器傳送的範圍長度不正確</translation>
     </message>
 </context>
 <context>
@@ -160,6 +176,10 @@
     <message>
         <source>Write file error</source>
         <translation>寫入檔案出錯</translation>
+    </message>
+    <message>
+        <source>The download url is constantly redirected</source>
+        <translation>下載網址不斷被重新導向</translation>
     </message>
 </context>
 <context>

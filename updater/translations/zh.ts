@@ -7,6 +7,10 @@
         <source>Download file error</source>
         <translation>下载文件出错</translation>
     </message>
+    <message>
+        <source>The download file %1 cannot be written</source>
+        <translation>无法写入下载文件 %1</translation>
+    </message>
 </context>
 <context>
     <name>DownloadThread</name>
@@ -17,6 +21,18 @@
     <message>
         <source>The current network is unstable</source>
         <translation>当前网络不稳定</translation>
+    </message>
+    <message>
+        <source>The download file cannot be written</source>
+        <translation>无法写入下载文件</translation>
+    </message>
+    <message>
+        <source>The server did not answer with the requested range</source>
+        <translation>服务器未按请求的范围应答</translation>
+    </message>
+    <message>
+        <source>The server sent a range of the wrong length</source>
+        <translation>服务器发送的范围长度不正确</translation>
     </message>
 </context>
 <context>
@@ -160,6 +176,10 @@
     <message>
         <source>Write file error</source>
         <translation>写入文件出错</translation>
+    </message>
+    <message>
+        <source>The download url is constantly redirected</source>
+        <translation>下载地址被不断重定向</translation>
     </message>
 </context>
 <context>

@@ -1,0 +1,18 @@
+#pragma once
+// corekit: the client's settings store, helpers, downloads and the interfaces through which
+// the plug-ins and the classroom meet. One header per class below; include this one.
+
+#include "corekit/buttonfortoolbar.h"
+#include "corekit/classroomconfig.h"
+#include "corekit/classroominterface.h"
+#include "corekit/classroomtoolbar.h"
+#include "corekit/componentinterface.h"
+#include "corekit/filedownloader.h"
+#include "corekit/iclassroommgr.h"
+#include "corekit/icoursewaremgr.h"
+#include "corekit/iimmgr.h"
+#include "corekit/ipptmgr.h"
+#include "corekit/startupclassroomparams.h"
+#include "corekit/vunnetworkaccessmanager.h"
+#include "corekit/vunsettings.h"
+#include "corekit/vunutils.h"

@@ -1,0 +1,120 @@
+// pelrow: prepares the process, hands a URL to a running instance or opens the log, and
+// loads the client's plug-ins from the event loop.
+
+#include "corekit.h"
+#include "crashguard.h"
+#include "datafolders.h"
+#include "dpiawareness.h"
+#include "extensionsystem.h"
+#include "launchercommandline.h"
+#include "launcherversion.h"
+#include "logappender.h"
+#include "logsetup.h"
+#include "resourcepack.h"
+#include "singleinstance.h"
+#include "startupobject.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFont>
+#include <QLocale>
+#include <QLoggingCategory>
+#include <QStandardPaths>
+#include <QTimer>
+#include <cstdlib>
+
+// The shared resources live from before main until after it.
+static VunResource vunResource;
+
+int main(int argc, char *argv[])
+{
+    srand(uint(QDateTime::currentDateTime().toSecsSinceEpoch()));
+    QCoreApplication::setApplicationName(QStringLiteral("pelrow"));
+
+    QString dpiReport;
+    if (VunSettings::instance()->getDpiAdaptFlag())
+        dpiReport = applyDpiAwareness();
+
+    QCoreApplication::setAttribute(Qt::AA_Use96Dpi);
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    qputenv("QTWEBENGINE_REMOTE_DEBUGGING", QByteArray());
+    QLoggingCategory::setFilterRules(QStringLiteral("qtc.*.debug=false"));
+
+    const QString appData = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    const QString glConfig = appData + QStringLiteral("/glConfig.json");
+    if (QFileInfo::exists(glConfig))
+        qputenv("QT_OPENGL_BUGLIST", QDir::toNativeSeparators(glConfig).toLocal8Bit());
+    else
+        QCoreApplication::setAttribute(Qt::AA_UseOpenGLES);
+
+    FarloxApplication app(argc, argv);
+
+    app.setApplicationVersion(defaultApplicationVersion());
+    const QString version = VunSettings::instance()
+                                ->getSetting(QStringLiteral("pelrowVersion"), QVariant())
+                                .toString();
+    if (isUsableVersionSetting(version))
+        app.setApplicationVersion(version);
+
+    QLocale::setDefault(QLocale::c());
+    VunSettings::instance()->loadTranslatorFiles();
+
+    QFile styleSheetFile(QStringLiteral(":/qss/global.qss"));
+    if (styleSheetFile.open(QIODevice::ReadOnly)) {
+        const QString styleSheet = QString::fromUtf8(styleSheetFile.readAll());
+        if (!styleSheet.isEmpty())
+            app.setStyleSheet(styleSheet);
+        styleSheetFile.close();
+    } else {
+        qWarning() << "cannot open" << styleSheetFile.fileName() << styleSheetFile.errorString();
+    }
+
+    QFont font;
+    font.setFamily(QStringLiteral("Microsoft YaHei"));
+    font.setPixelSize(12);
+    QApplication::setFont(font);
+
+    createDataFolders();
+
+    // The arguments as the program received them, not as Qt has filtered them.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QString(argv[i]));
+    const LauncherCommandLine commandLine(arguments, app.protocol());
+    const QString url = commandLine.url;
+
+    if (commandLine.restart) {
+        initLog(QCoreApplication::applicationName(), QCoreApplication::applicationVersion());
+        app.setInputMsg(url);
+    } else if (url.isEmpty()) {
+        initLog(QCoreApplication::applicationName(), QCoreApplication::applicationVersion());
+    } else if (app.isRunning()) {
+        // The running instance takes the URL; this process leaves no log and no dump set-up.
+        app.sendMessage(url, 5000);
+        return 0;
+    } else {
+        initLog(QCoreApplication::applicationName(), QCoreApplication::applicationVersion());
+        app.setInputMsg(url);
+    }
+
+    const QString dumpFolder = QDir::toNativeSeparators(appData + QStringLiteral("/dump"));
+    if (!QDir(dumpFolder).exists())
+        QDir().mkdir(dumpFolder);
+    Breakpad::CrashHandler::instance()->Init(dumpFolder);
+
+    if (!dpiReport.isEmpty())
+        qInfo().noquote() << QStringLiteral("DPI error: ") + dpiReport;
+
+    VunSettings::instance()->printSettings();
+
+    ExtensionSystem::PluginManager pluginManager;
+    StartupObject startupObject;
+    QTimer::singleShot(0, &startupObject, &StartupObject::delayedInit);
+
+    const int exitCode = app.exec();
+    // The log is closed before anything is destroyed; later messages are not written.
+    closeLogWriter();
+    return exitCode;
+}

@@ -1,0 +1,6 @@
+#pragma once
+// sharedui: the service's shared interface pieces. One header per class below; include
+// this one.
+
+#include "sharedui/imsignalobject.h"
+#include "sharedui/meetingjoindialog.h"

@@ -1,0 +1,77 @@
+#include "loginplugin.h"
+
+#include "corekit/vunsettings.h"
+#include "enginecore/coreenginecontrol.h"
+#include "journal.h"
+#include "sharedui/imsignalobject.h"
+#include "signinwindow.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QTimer>
+
+using VunEngine::CoreEngineControl;
+
+LoginPlugin::LoginPlugin() = default;
+
+LoginPlugin::~LoginPlugin()
+{
+    delete m_window;
+}
+
+bool LoginPlugin::initialize(const QStringList &, QString *)
+{
+    Journal::record(QStringLiteral("Login.initialize"));
+    return true;
+}
+
+void LoginPlugin::extensionsInitialized()
+{
+    // From the event loop, so that every plug-in has connected to the hub first.
+    QTimer::singleShot(0, this, &LoginPlugin::start);
+}
+
+ExtensionSystem::IPlugin::ShutdownFlag LoginPlugin::aboutToShutdown()
+{
+    delete m_window;
+    return SynchronousShutdown;
+}
+
+void LoginPlugin::start()
+{
+    const QString account = VunSettings::instance()
+                                ->getSetting(QStringLiteral("demoAutoLogin"), QString())
+                                .toString()
+                                .trimmed();
+    if (!account.isEmpty()) {
+        signIn(account);
+        return;
+    }
+    m_window = new SignInWindow;
+    connect(m_window, &SignInWindow::signInRequested, this, &LoginPlugin::signIn);
+    connect(m_window, &SignInWindow::guestRequested, this, &LoginPlugin::signInAsGuest);
+    // Without a user the client has nothing to show.
+    connect(m_window, &SignInWindow::cancelled, qApp, &QCoreApplication::quit,
+            Qt::QueuedConnection);
+    m_window->show();
+}
+
+void LoginPlugin::signIn(const QString &account)
+{
+    if (m_signedIn)
+        return;
+    m_signedIn = true;
+    qInfo().noquote() << "demo sign-in:" << account;
+    CoreEngineControl::signIn(CoreEngineControl::demoUser(account));
+    emit ImSignalObject::instance()->hasLogined();
+}
+
+void LoginPlugin::signInAsGuest()
+{
+    if (m_signedIn)
+        return;
+    m_signedIn = true;
+    qInfo() << "demo guest sign-in";
+    CoreEngineControl::signIn(CoreEngineControl::demoGuest());
+    emit ImSignalObject::instance()->guestLoginSucceed();
+}

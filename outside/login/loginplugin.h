@@ -1,0 +1,33 @@
+#pragma once
+// The stand-in login side. Once every plug-in is initialised it signs in the account named
+// by the setting "demoAutoLogin" at once, or shows SignInWindow. A sign-in sets the core
+// engine's user from demo data and reports it on the signal hub (hasLogined, or
+// guestLoginSucceed for a guest). Closing the window without signing in quits the client.
+
+#include "extensionsystem.h"
+
+#include <QPointer>
+
+class SignInWindow;
+
+class LoginPlugin : public ExtensionSystem::IPlugin
+{
+    Q_OBJECT
+    Q_PLUGIN_METADATA(IID "com.vun.quorvel.plugin" FILE "login.json")
+
+public:
+    LoginPlugin();
+    ~LoginPlugin() override;
+
+    bool initialize(const QStringList &arguments, QString *errorString) override;
+    void extensionsInitialized() override;
+    ShutdownFlag aboutToShutdown() override;
+
+private:
+    void start();
+    void signIn(const QString &account);
+    void signInAsGuest();
+
+    QPointer<SignInWindow> m_window;
+    bool m_signedIn = false;
+};

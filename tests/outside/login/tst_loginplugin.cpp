@@ -1,0 +1,115 @@
+#include "corekit/vunsettings.h"
+#include "enginecore/coreengine.h"
+#include "extensionsystem.h"
+#include "sharedui/imsignalobject.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPluginLoader>
+#include <QPushButton>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QtTest>
+
+class TestLoginPlugin : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        QCoreApplication::setApplicationName("pelrow");
+    }
+
+    void init()
+    {
+        VunSettings::release();
+        QFile::remove(VunSettings::settingsFilePath());
+        VunEngine::CoreEngine::release();
+    }
+
+    void cleanup()
+    {
+        m_loader.unload();
+        VunSettings::release();
+    }
+
+    void autoLoginSkipsTheWindow()
+    {
+        writeSetting("demoAutoLogin", "teacher");
+        QSignalSpy logined(ImSignalObject::instance(), &ImSignalObject::hasLogined);
+        QVERIFY(startPlugin());
+        QTRY_COMPARE(logined.count(), 1);
+        QCOMPARE(VunEngine::CoreEngine::instance()->getUid(), quint64(10001));
+        QVERIFY(!window());
+    }
+
+    void windowSignsIn_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<bool>("guest");
+        QTest::addColumn<QString>("account");
+        QTest::newRow("account") << "signInButton" << false << "student";
+        QTest::newRow("guest") << "guestButton" << true << "guest";
+    }
+
+    void windowSignsIn()
+    {
+        QFETCH(QString, button);
+        QFETCH(bool, guest);
+        QFETCH(QString, account);
+        QSignalSpy logined(ImSignalObject::instance(), &ImSignalObject::hasLogined);
+        QSignalSpy guestLogined(ImSignalObject::instance(), &ImSignalObject::guestLoginSucceed);
+        QVERIFY(startPlugin());
+        QTRY_VERIFY(window());
+
+        auto *signIn = window()->findChild<QPushButton *>("signInButton");
+        QVERIFY(signIn && !signIn->isEnabled()); // nothing typed yet
+        if (!guest)
+            QTest::keyClicks(window()->findChild<QLineEdit *>("accountEdit"), account);
+        QTest::mouseClick(window()->findChild<QPushButton *>(button), Qt::LeftButton);
+
+        QCOMPARE(logined.count(), guest ? 0 : 1);
+        QCOMPARE(guestLogined.count(), guest ? 1 : 0);
+        QCOMPARE(VunEngine::CoreEngine::instance()->getAccount(), account);
+        QTRY_VERIFY(!window());
+    }
+
+private:
+    static void writeSetting(const QString &key, const QString &value)
+    {
+        QSettings(VunSettings::settingsFilePath(), QSettings::IniFormat).setValue(key, value);
+    }
+
+    static QWidget *window()
+    {
+        const QWidgetList all = QApplication::topLevelWidgets();
+        for (QWidget *widget : all) {
+            if (widget->objectName() == "signInWindow" && widget->isVisible())
+                return widget;
+        }
+        return nullptr;
+    }
+
+    bool startPlugin()
+    {
+        m_loader.setFileName(VUN_BIN_DIR "/plugins/liblogin.so");
+        auto *plugin = qobject_cast<ExtensionSystem::IPlugin *>(m_loader.instance());
+        if (!plugin) {
+            qWarning() << m_loader.errorString();
+            return false;
+        }
+        QString error;
+        if (!plugin->initialize({}, &error))
+            return false;
+        plugin->extensionsInitialized();
+        return true;
+    }
+
+    QPluginLoader m_loader;
+};
+
+QTEST_MAIN(TestLoginPlugin)
+#include "tst_loginplugin.moc"

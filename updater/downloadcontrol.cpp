@@ -110,11 +110,12 @@ qint64 DownloadControl::fileSize(const QString &url)
         delete reply;
         return -1;
     }
-    // Without a length there is nothing to split: the ranges would be "bytes=0--1".
+    // Only a successful answer tells the file's size, and without a length there is nothing
+    // to split (the ranges would be "bytes=0--1").
     const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
     delete reply;
-    if (!length.isValid()) {
-        emit getDownloadFileSizeErrorSignal(tr("The server did not send the size of the file"));
+    if (status < 200 || status > 299 || !length.isValid() || length.toLongLong() < 0) {
+        emit getDownloadFileSizeErrorSignal(tr("Download file error"));
         return -1;
     }
     return length.toLongLong();

@@ -45,6 +45,8 @@ DownloadThread::DownloadThread(QObject *parent)
     , manager(new VunNetworkAccessManager(this))
 {
     stallTimer->setInterval(stallInterval);
+    // A coarse timer may fire 5 % early or late; the checks are meant at 30 s and 60 s.
+    stallTimer->setTimerType(Qt::PreciseTimer);
     connect(stallTimer, &QTimer::timeout, this, &DownloadThread::checkTimerTimeOut);
     connect(this, &DownloadThread::downloadStartSignal, this, &DownloadThread::downloadStart);
 }

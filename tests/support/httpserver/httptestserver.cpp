@@ -155,9 +155,10 @@ void HttpTestServer::incomingConnection(qintptr socketDescriptor)
 
 void HttpTestServer::readRequests(QTcpSocket *socket)
 {
-    QByteArray &buffer = m_buffers[socket];
-    buffer += socket->readAll();
-    while (!m_silent.contains(socket)) {
+    m_buffers[socket] += socket->readAll();
+    // Answering may close the socket, which drops its buffer: look it up afresh each time.
+    while (m_buffers.contains(socket) && !m_silent.contains(socket)) {
+        QByteArray &buffer = m_buffers[socket];
         const int headerEnd = buffer.indexOf("\r\n\r\n");
         if (headerEnd < 0)
             return;
@@ -269,7 +270,7 @@ void HttpTestServer::answer(QTcpSocket *socket, const Request &request)
         if (auto *ssl = qobject_cast<QSslSocket *>(socket))
             connect(ssl, &QSslSocket::encryptedBytesWritten, socket, resetWhenSent);
         socket->flush();
-        resetWhenSent();
+        QMetaObject::invokeMethod(socket, resetWhenSent, Qt::QueuedConnection);
         return;
     }
     socket->write(body);

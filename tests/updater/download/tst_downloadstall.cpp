@@ -1,0 +1,48 @@
+#include "downloadcontrol.h"
+#include "httptestserver.h"
+
+#include <QElapsedTimer>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+// The stall check at its real interval: a range that receives nothing is counted at the first
+// 30 s check and reported at the second, once for the whole download.
+class TestDownloadStall : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void reportsSilentRangesAtSecondCheck();
+};
+
+void TestDownloadStall::reportsSilentRangesAtSecondCheck()
+{
+    QTemporaryDir dir;
+    HttpTestServer server;
+    QVERIFY(server.start());
+    HttpTestServer::Resource silent;
+    silent.content = QByteArray(1000, 'x');
+    silent.stallAfter = 0;
+    server.setResource("/silent", silent);
+
+    DownloadControl control;
+    QSignalSpy failed(&control, &DownloadControl::downloadErrorSignal);
+    QSignalSpy finished(&control, &DownloadControl::downloadFinishSignal);
+    QElapsedTimer clock;
+    clock.start();
+    QVERIFY(control.startDownload(server.url("/silent").toString(), dir.filePath("silent"), 2));
+
+    // The first check (30 s) only counts; nothing is reported a quarter of a minute later.
+    QVERIFY(!QTest::qWaitFor([&failed]() { return !failed.isEmpty(); }, 45000));
+    QVERIFY(QTest::qWaitFor([&failed]() { return !failed.isEmpty(); }, 20000));
+    QVERIFY2(clock.elapsed() >= 59500, qPrintable(QString::number(clock.elapsed())));
+    QCOMPARE(failed.first().at(0).toString(), QString("The current network is unstable"));
+    QCOMPARE(failed.first().at(1).toBool(), false);
+    QTest::qWait(500); // the other range's report, due at the same moment, must be swallowed
+    QCOMPARE(failed.size(), 1);
+    QCOMPARE(finished.size(), 0);
+}
+
+QTEST_GUILESS_MAIN(TestDownloadStall)
+#include "tst_downloadstall.moc"

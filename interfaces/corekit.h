@@ -8,6 +8,8 @@
 #include "corekit/classroomtoolbar.h"
 #include "corekit/componentinterface.h"
 #include "corekit/filedownloader.h"
+#include "corekit/filetransfermanager.h"
+#include "corekit/gammarampsetter.h"
 #include "corekit/iclassroommgr.h"
 #include "corekit/icoursewaremgr.h"
 #include "corekit/iimmgr.h"

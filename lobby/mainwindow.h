@@ -1,0 +1,157 @@
+#pragma once
+// The client's one main window: a frameless, translucent window with a painted shadow, the
+// left module bar beside the page stack, its own title buttons, the tray icon, the
+// reconnect banner and the cluster drawer. The session manager builds it hidden after a
+// login and shows it when the set-up guide allows.
+//
+// Lifetime: delete-on-close and quit-on-close. An accepted close destroys the window and
+// ends the client's event loop unless another quit-on-close window is visible. While the
+// window lives, closing any other window (a notice, a web window, a box) never ends the
+// client, also while this window is hidden to the tray.
+//
+// GUI thread only; onSystemTimeChanged() is reached queued from the time tracker's thread.
+
+#include "corekit/gammarampsetter.h"
+
+#include <QMainWindow>
+#include <QMargins>
+#include <QPointer>
+#include <QSystemTrayIcon>
+#include <functional>
+
+class AboutWidget;
+class CheckUpdateWidget;
+class ClusterInfoDrawerWidget;
+class FinanceCenterWidget;
+class FramelessHelper;
+class HelpCenterWidget;
+class ImStackedWidget;
+class LeftBar;
+class NoticeCenterWidget;
+class QHBoxLayout;
+class ReconnectWidget;
+class SettingsWidget;
+class SystemTray;
+class VunPopupButton;
+namespace VunEngine {
+class WebProxyEngine;
+struct ClusterID;
+struct LessonInfo;
+} // namespace VunEngine
+
+class MainWindow : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    static const QMargins shadowMargins;
+
+    explicit MainWindow(QWidget *parent = nullptr);
+    ~MainWindow() override;
+
+    // Switches the clipboard class-number detection on and opens a pending guest class.
+    void enableClassSnDetection();
+    void detectionPublicCoureseCommand();
+    void updateTitleRegion(int index);
+    void updateReconnectWidgetPos();
+    // False when a classroom is open: the user is asked to leave it first.
+    bool confirmClassroomClosed();
+
+    // What the tests look at.
+    ImStackedWidget *pageStack() const { return stackedWidget; }
+    SystemTray *trayIcon() const { return tray; }
+    ReconnectWidget *reconnectBanner() const { return reconnectWidget; }
+    HelpCenterWidget *helpCenterWindow() const;
+    FramelessHelper *frameHelper() const { return framelessHelper; }
+    bool isHideToTray() const { return hideToTray; }
+
+signals:
+    void quorvelNoticeSignal(int);
+
+public slots:
+    void slotMove(int dx, int dy);
+    void iconIsActived(QSystemTrayIcon::ActivationReason reason);
+    void onSystemTimeChanged();
+    void slotKickout();
+    void slotBasicBreakdown();
+    void onBasicReconnected();
+    void slotHide(bool hide);
+    void openQuorvelByShotcut();
+    // Clears the first-show flag; whether the account has been kicked out.
+    bool checkKickout();
+
+private slots:
+    void showWindow();
+    void hideWindow();
+    void setTrayTip();
+    void hideToTrayChangeSlot();
+    void onMaxClicked();
+    void openHelpCenter();
+    void onActiveSubmodule(const QString &submoduleName);
+    void onChatButtonClicked();
+    void onChatButtonDoubleClicked();
+    void onContactButtonClicked();
+    void onCourseButtonClicked();
+    void onMeetingButtonClicked();
+    void onCloudButtonClicked();
+    void onNoticeCenterButtonClicked();
+    void onBoardEditorButtonClicked();
+    void onDeviceCheckButtonClicked();
+    void onShowMaximized();
+    void onShowMinimized();
+    void onChatWith(const VunEngine::ClusterID &id, bool bScroll = false,
+                    bool bOpenHomework = false, bool bCreateTempClassroom = false);
+    void onForceClose();
+    void showPublicCourseJoinWidget(qulonglong schoolId, qulonglong courseId,
+                                    const VunEngine::LessonInfo &lessonInfo);
+    void onDrawerClusterInfoWidget(bool isForceClose);
+    void onCreateClusterFinished(const VunEngine::ClusterID &id);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    void initCentralWidget();
+    void initTitleButtons();
+    void initSystemTray();
+    void initFramelessHelper();
+    void switchModule(const QString &name);
+    void closeDrawerIfVisible();
+    // Closes the open modal windows, innermost first, then runs `action`: 50 ms later when
+    // a window was closed (bound to this window's lifetime), at once otherwise.
+    void closeModalWidgetsThenRun(const std::function<void()> &action);
+    void leaveClassroom();
+
+    LeftBar *leftBar = nullptr;
+    QWidget *toolbarWidget = nullptr;
+    VunPopupButton *maxButton = nullptr;
+    VunPopupButton *closeButton = nullptr;
+    SystemTray *tray = nullptr;
+    bool hideToTray = false;
+    bool kickedOut = false;
+    bool maximizedState = false;
+    bool isForceClose = false;
+    bool isFirstShow = true;
+    bool classSnDetection = false;
+    ReconnectWidget *reconnectWidget = nullptr;
+    NoticeCenterWidget *noticeCenter = nullptr;
+    int moduleIndex = 0;
+    FramelessHelper *framelessHelper = nullptr;
+    VunEngine::WebProxyEngine *webProxyEngine = nullptr;
+    SettingsWidget *settingsWidget = nullptr;
+    AboutWidget *aboutWidget = nullptr;
+    CheckUpdateWidget *checkUpdateWidget = nullptr;
+    QPointer<HelpCenterWidget> helpCenter;
+    QPointer<FinanceCenterWidget> financeCenter;
+    ImStackedWidget *stackedWidget = nullptr;
+    ClusterInfoDrawerWidget *drawer = nullptr;
+    QHBoxLayout *centralLayout = nullptr;
+    GammaRampSetter gammaRamp;
+    // The application's quit-on-last-window setting before this window took it over.
+    bool quitOnLastWindowClosed = true;
+};

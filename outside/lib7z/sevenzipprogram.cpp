@@ -18,8 +18,8 @@ SevenZipProgram::Result SevenZipProgram::run(const QStringList &arguments, bool 
         return result;
 
     QProcess process;
-    // 7-Zip converts item names with the locale's character set; without a UTF-8 locale names
-    // outside ASCII would be mangled on disk.
+    // Item names are converted with the locale's character set: pin UTF-8 so that names on
+    // disk never depend on the locale the updater was started with.
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
     process.setProcessEnvironment(environment);

@@ -3,9 +3,12 @@
 #include "corekit/vunutils.h"
 
 #include <QCloseEvent>
+#include <QCursor>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
 SignInWindow::SignInWindow(QWidget *parent)
@@ -64,6 +67,13 @@ SignInWindow::SignInWindow(QWidget *parent)
     layout->addStretch();
     layout->addWidget(hint);
 
+    // The style sheet sets the palette when the field is polished; the placeholder's grey
+    // goes on top of it.
+    m_account->ensurePolished();
+    QPalette palette = m_account->palette();
+    palette.setColor(QPalette::PlaceholderText, QColor(0x9A, 0xA0, 0xAA));
+    m_account->setPalette(palette);
+
     connect(m_account, &QLineEdit::textChanged, this,
             [this](const QString &text) { m_signIn->setEnabled(!text.trimmed().isEmpty()); });
     connect(m_account, &QLineEdit::returnPressed, this, &SignInWindow::requestSignIn);
@@ -73,6 +83,16 @@ SignInWindow::SignInWindow(QWidget *parent)
         emit guestRequested();
         close();
     });
+}
+
+void SignInWindow::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (const QScreen *screen = QGuiApplication::screenAt(QCursor::pos())) {
+        QRect frame = frameGeometry();
+        frame.moveCenter(screen->availableGeometry().center());
+        move(frame.topLeft());
+    }
 }
 
 void SignInWindow::requestSignIn()

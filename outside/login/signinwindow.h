@@ -22,6 +22,8 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    // Centred on the screen under the mouse, as the client's windows are.
+    void showEvent(QShowEvent *event) override;
 
 private:
     void requestSignIn();

@@ -22,14 +22,18 @@ QString exeSuffix();
 QString exeName(const QString &baseName);
 
 // What a program of the system needs beside itself to run from a copy in another folder: the
-// files and the folders taken from the program's own folder. On Windows these are the program,
-// the Qt, TLS and C++ runtime libraries and Qt's plug-in folders. Here the system's own
-// libraries are linked into such programs and Qt and the C++ runtime come from the system:
-// the program's file (exeName) alone, no folders.
+// files and the folders taken from the program's own folder, and the name of the folder beside
+// the program that the copy runs from. On Windows these are the program, the Qt, TLS and C++
+// runtime libraries and Qt's plug-in folders, copied into the folder named as the program
+// without ".exe". Here the system's own libraries are linked into such programs and Qt and
+// the C++ runtime come from the system: the program's file (exeName) alone, no folders; and
+// since the program's file already carries the bare name, the copy's folder is that name
+// followed by ".deploy".
 struct ProgramRuntime
 {
     QStringList files;
     QStringList folders;
+    QString copyFolder;
 };
 ProgramRuntime programRuntime(const QString &programBaseName);
 

@@ -53,7 +53,7 @@ PrepareRunEnvirment::PrepareRunEnvirment()
     deployFiles = runtime.files;
     deployDirs = runtime.folders;
     installPath = ExtractArguments::instance()->installPath;
-    deployDir = QStringLiteral("%1/%2").arg(installPath, updaterProgram);
+    deployDir = QStringLiteral("%1/%2").arg(installPath, runtime.copyFolder);
     // Files of a copy that still runs stay; the copy below works over them.
     Utils::removeFolder(deployDir);
 }

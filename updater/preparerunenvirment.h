@@ -1,8 +1,9 @@
 #pragma once
-// The first stage's self-copy: fills the deploy folder `installPath`/"VunUpdater" with the
-// updater and the runtime it needs beside it (the platform layer names them), taken from the
-// installation folder, and starts that copy with the second-stage JSON argument. The copy can
-// then replace every file of the installation, the updater's own files included.
+// The first stage's self-copy: fills the deploy folder beside the installed updater (here
+// `installPath`/"VunUpdater.deploy") with the updater and the runtime it needs beside it (the
+// platform layer names the folder and the runtime), taken from the installation folder, and starts
+// that copy with the second-stage JSON argument. The copy can then replace every file of the
+// installation, the updater's own files included.
 //
 // One instance per process (instance()), made on the main thread by the start-up after the
 // run's arguments have been taken; its construction empties the deploy folder. release()

@@ -14,7 +14,7 @@ QString exeName(const QString &baseName)
 
 ProgramRuntime programRuntime(const QString &programBaseName)
 {
-    return { { exeName(programBaseName) }, {} };
+    return { { exeName(programBaseName) }, {}, programBaseName + QStringLiteral(".deploy") };
 }
 
 } // namespace Platform

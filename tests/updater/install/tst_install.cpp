@@ -1,0 +1,486 @@
+#include "extractarguments.h"
+#include "updatecontrol.h"
+#include "updatedescription.h"
+#include "updatefixture.h"
+#include "updaterun.h"
+#include "updatesandbox.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QSettings>
+#include <QtTest>
+
+namespace {
+
+QStringList capturedLog;
+
+void captureDebug(QtMsgType type, const QMessageLogContext &, const QString &message)
+{
+    if (type == QtDebugMsg)
+        capturedLog.append(message);
+}
+
+// A library large enough for bsdiff to find matches in; the new one differs in a few places.
+QByteArray library(char version)
+{
+    QByteArray bytes;
+    for (int i = 0; i < 20000; ++i)
+        bytes.append(char((i * 7) % 251));
+    for (int i = 0; i < 5; ++i)
+        bytes[i * 3000] = version;
+    return bytes;
+}
+
+const QByteArray oldLibrary = library('1');
+const QByteArray newLibrary = library('2');
+const QString app = QStringLiteral("bin/app.dll");
+
+} // namespace
+
+class TestInstall : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void installsAPackage_data();
+    void installsAPackage();
+    void retriesTheCopy_data();
+    void retriesTheCopy();
+    void fallsBackWhenAPatchFails();
+    void refusesDeletionsOutside_data();
+    void refusesDeletionsOutside();
+    void refusesAPackageLinkLeavingItsFolder();
+    void editsSettings_data();
+    void editsSettings();
+    void startsTheClient_data();
+    void startsTheClient();
+    void startsTheInstaller_data();
+    void startsTheInstaller();
+    void startsTheNewUpdater_data();
+    void startsTheNewUpdater();
+
+private:
+    // The v1 installation: bin/app.dll (old), readme.txt, obsolete.dll.
+    void installVersion1();
+    // Packs root/src/<name> into the work folder as <name>.pak (the package is cached there)
+    // or into root/served/<name>.pak; returns the package's MD5.
+    QByteArray pack(const QString &name, bool cached = true);
+    // root/src/replace: the v2 files whole. root/src/partial: the patch for bin/app.dll (from
+    // `patchBase`) and the other v2 files whole.
+    void writeVersion2Sources(const QByteArray &patchBase = oldLibrary);
+    // The description for 1.0 with both incremental packages (fetched from "/packages/").
+    UpdateDescription description(const QByteArray &partialMd5, const QByteArray &replaceMd5,
+                                  const QStringList &deletions = { QStringLiteral("obsolete.dll"),
+                                                                   QStringLiteral("missing.dll") });
+    void expectVersion2Installed();
+
+    QScopedPointer<UpdateSandbox> m_sandbox;
+    QString m_src;
+};
+
+void TestInstall::initTestCase()
+{
+    qInstallMessageHandler(captureDebug);
+}
+
+void TestInstall::init()
+{
+    capturedLog.clear();
+    m_sandbox.reset(new UpdateSandbox);
+    QVERIFY(m_sandbox->isValid());
+    m_src = m_sandbox->root() + QStringLiteral("/src/");
+}
+
+void TestInstall::cleanup()
+{
+    m_sandbox.reset();
+}
+
+void TestInstall::installVersion1()
+{
+    QVERIFY(UpdateFixture::writeFile(m_sandbox->installed(app), oldLibrary));
+    QVERIFY(UpdateFixture::writeFile(m_sandbox->installed(QStringLiteral("readme.txt")), "v1"));
+    QVERIFY(UpdateFixture::writeFile(m_sandbox->installed(QStringLiteral("obsolete.dll")), "v1"));
+}
+
+void TestInstall::writeVersion2Sources(const QByteArray &patchBase)
+{
+    for (const QString &name : { QStringLiteral("replace"), QStringLiteral("partial") }) {
+        QVERIFY(UpdateFixture::writeFile(m_src + name + QStringLiteral("/readme.txt"), "v2"));
+        QVERIFY(UpdateFixture::writeFile(m_src + name + QStringLiteral("/plugins/new.dll"), "v2"));
+    }
+    QVERIFY(UpdateFixture::writeFile(m_src + QStringLiteral("replace/") + app, newLibrary));
+    const QString base = m_sandbox->root() + QStringLiteral("/base.dll");
+    const QString target = m_sandbox->root() + QStringLiteral("/target.dll");
+    QVERIFY(UpdateFixture::writeFile(base, patchBase));
+    QVERIFY(UpdateFixture::writeFile(target, newLibrary));
+    QVERIFY(UpdateFixture::makePatch(
+        base, target, m_src + QStringLiteral("partial/") + app + QStringLiteral(".patch")));
+}
+
+QByteArray TestInstall::pack(const QString &name, bool cached)
+{
+    const QString archive = cached
+        ? m_sandbox->work() + name + QStringLiteral(".pak")
+        : m_sandbox->root() + QStringLiteral("/served/") + name + QStringLiteral(".pak");
+    QDir().mkpath(QFileInfo(archive).path());
+    if (!UpdateFixture::pack(m_src + name, archive))
+        return QByteArray();
+    if (!cached)
+        m_sandbox->server().setContent(QStringLiteral("/packages/%1.pak").arg(name),
+                                       UpdateFixture::readFile(archive));
+    return UpdateFixture::md5(archive);
+}
+
+UpdateDescription TestInstall::description(const QByteArray &partialMd5,
+                                           const QByteArray &replaceMd5,
+                                           const QStringList &deletions)
+{
+    const QString packages = m_sandbox->server().url(QStringLiteral("/packages/")).toString();
+    UpdateDescription description;
+    description.setInstaller(UpdateFixture::md5Of("no installer"), packages + "setup.exe");
+    description.setFixUpdatePacket(UpdateFixture::md5Of("no self-update"), packages + "fix.pak",
+                                   {});
+    description.setPartialPacket(QStringLiteral("1.0"), partialMd5, packages + "partial.pak",
+                                 replaceMd5, packages + "replace.pak");
+    description.addPatch({ app, UpdateFixture::md5Of(oldLibrary), UpdateFixture::md5Of(newLibrary),
+                           app + QStringLiteral(".patch") });
+    description.setDeletions(deletions);
+    return description;
+}
+
+void TestInstall::expectVersion2Installed()
+{
+    QCOMPARE(UpdateFixture::md5(m_sandbox->installed(app)), UpdateFixture::md5Of(newLibrary));
+    QCOMPARE(UpdateFixture::readFile(m_sandbox->installed(QStringLiteral("readme.txt"))),
+             QByteArray("v2"));
+    QCOMPARE(UpdateFixture::readFile(m_sandbox->installed(QStringLiteral("plugins/new.dll"))),
+             QByteArray("v2"));
+    QVERIFY(!QFileInfo::exists(m_sandbox->installed(QStringLiteral("obsolete.dll"))));
+    QDirIterator files(m_sandbox->install(), QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext())
+        QVERIFY2(!files.next().endsWith(QLatin1String(".patch")), qPrintable(files.filePath()));
+    QVERIFY(!QFileInfo::exists(m_sandbox->work()));
+}
+
+void TestInstall::installsAPackage_data()
+{
+    QTest::addColumn<QString>("package");
+    QTest::addColumn<QString>("success");
+    QTest::newRow("patch package") << "partial"
+                                   << "Install incremental patch files success";
+    QTest::newRow("incremental package") << "replace"
+                                         << "Install incremental files success";
+}
+
+void TestInstall::installsAPackage()
+{
+    QFETCH(QString, package);
+    QFETCH(QString, success);
+    installVersion1();
+    writeVersion2Sources();
+    const QByteArray md5 = pack(package);
+    const bool patch = package == QLatin1String("partial");
+    m_sandbox->serveDescription(description(patch ? md5 : "f00", patch ? "f00" : md5).toJson());
+
+    UpdateRun run;
+    QVERIFY(run.run());
+    QVERIFY(run.exited);
+    QCOMPARE(run.steps.last(), UpdateRun::Step(27, success));
+    expectVersion2Installed();
+    // "missing.dll" was listed for deletion too: a missing file is no error.
+}
+
+void TestInstall::retriesTheCopy_data()
+{
+    QTest::addColumn<int>("failures");
+    QTest::newRow("fails twice") << 2;
+    QTest::newRow("fails three times") << 3;
+}
+
+void TestInstall::retriesTheCopy()
+{
+    QFETCH(int, failures);
+    installVersion1();
+    writeVersion2Sources();
+    m_sandbox->serveDescription(description("f00", pack(QStringLiteral("replace"))).toJson());
+    // A file where the package has a folder: the copy cannot make the folder.
+    const QString blocker = m_sandbox->installed(QStringLiteral("plugins"));
+    QVERIFY(UpdateFixture::writeFile(blocker, "in the way"));
+
+    UpdateRun run;
+    int attempts = 0;
+    run.onStep = [&](int code, const QString &) {
+        if (code == UpdateControl::StepInstallReplaceFiles && ++attempts == failures + 1)
+            QFile::remove(blocker);
+    };
+    QVERIFY(run.run());
+    const QString installing = QStringLiteral("Installing incremental files");
+    if (failures < 3) {
+        QVERIFY(run.exited);
+        QCOMPARE(run.count(26, installing), failures + 1);
+        expectVersion2Installed();
+    } else {
+        QCOMPARE(run.count(26, installing), 3);
+        QVERIFY(run.contains(QStringLiteral("Install incremental files error")));
+        QCOMPARE(run.steps.last(), UpdateRun::Step(9, QStringLiteral("Downloading installer")));
+        // What the failed attempts copied stays.
+        QCOMPARE(UpdateFixture::md5(m_sandbox->installed(app)), UpdateFixture::md5Of(newLibrary));
+    }
+}
+
+void TestInstall::fallsBackWhenAPatchFails()
+{
+    // The patch was made from another base: its output misses the new MD5.
+    installVersion1();
+    writeVersion2Sources(library('0'));
+    const QByteArray partialMd5 = pack(QStringLiteral("partial"));
+    const QByteArray replaceMd5 = pack(QStringLiteral("replace"), false);
+    m_sandbox->serveDescription(description(partialMd5, replaceMd5).toJson());
+
+    UpdateRun run;
+    QVERIFY(run.run());
+    QVERIFY(run.exited);
+    QVERIFY(capturedLog.contains(QStringLiteral("patch error")));
+    QVERIFY(run.contains(QStringLiteral("Downloading incremental package")));
+    QCOMPARE(m_sandbox->server().requests("HEAD", QStringLiteral("/packages/replace.pak")).size(),
+             1);
+    QCOMPARE(run.steps.last(),
+             UpdateRun::Step(27, QStringLiteral("Install incremental files success")));
+    expectVersion2Installed();
+}
+
+void TestInstall::refusesDeletionsOutside_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::newRow("climbing") << "../outside/victim.txt";
+    QTest::newRow("climbing inside") << "bin/../../outside/victim.txt";
+    QTest::newRow("backslashes") << "..\\outside\\victim.txt";
+    QTest::newRow("absolute") << "ABSOLUTE";
+    QTest::newRow("through a link") << "link/victim.txt";
+}
+
+void TestInstall::refusesDeletionsOutside()
+{
+    QFETCH(QString, entry);
+    const QString outside = m_sandbox->root() + QStringLiteral("/outside");
+    const QString victim = outside + QStringLiteral("/victim.txt");
+    if (entry == QLatin1String("ABSOLUTE"))
+        entry = victim;
+    QVERIFY(UpdateFixture::writeFile(victim, "keep me"));
+    QVERIFY(QFile::link(outside, m_sandbox->installed(QStringLiteral("link"))));
+    installVersion1();
+    writeVersion2Sources();
+    m_sandbox->serveDescription(description("f00", pack(QStringLiteral("replace")),
+                                            { QStringLiteral("obsolete.dll"), entry })
+                                    .toJson());
+
+    UpdateRun run;
+    QVERIFY(run.run());
+    // Like a damaged package: every run refuses it until the restarts are used up.
+    QCOMPARE(run.count(8, QStringLiteral("The downloaded incremental package is damaged")), 7);
+    QVERIFY(run.noticed);
+    QVERIFY(QFileInfo::exists(victim));
+    QVERIFY(QFileInfo::exists(m_sandbox->installed(QStringLiteral("obsolete.dll"))));
+    QCOMPARE(UpdateFixture::md5(m_sandbox->installed(app)), UpdateFixture::md5Of(oldLibrary));
+}
+
+void TestInstall::refusesAPackageLinkLeavingItsFolder()
+{
+    installVersion1();
+    writeVersion2Sources();
+    // Inside the work folder, where 7-Zip extracts, but outside the package's own folder.
+    QVERIFY(QFile::link(QStringLiteral("../backup"), m_src + QStringLiteral("replace/evil")));
+    m_sandbox->serveDescription(description("f00", pack(QStringLiteral("replace"))).toJson());
+
+    UpdateRun run;
+    QVERIFY(run.run());
+    QVERIFY(run.contains(QStringLiteral("The downloaded incremental package uncompress error")));
+    QVERIFY(!run.exited);
+    QVERIFY(!QFileInfo(m_sandbox->installed(QStringLiteral("evil"))).isSymLink());
+    QCOMPARE(UpdateFixture::md5(m_sandbox->installed(app)), UpdateFixture::md5Of(oldLibrary));
+}
+
+void TestInstall::editsSettings_data()
+{
+    QTest::addColumn<bool>("settingsFile");
+    QTest::newRow("settings.ini present") << true;
+    QTest::newRow("settings.ini missing") << false;
+}
+
+void TestInstall::editsSettings()
+{
+    QFETCH(bool, settingsFile);
+    const QString path = m_sandbox->data() + QStringLiteral("/settings.ini");
+    if (settingsFile) {
+        QVERIFY(UpdateFixture::writeFile(path,
+                                         "[General]\nlang=zh\nold=1\nkeep=yes\n"
+                                         "[Section]\na=1\nb=2\n"));
+    }
+    installVersion1();
+    writeVersion2Sources();
+    UpdateDescription update = description("f00", pack(QStringLiteral("replace")));
+    update.setSettings({ QStringLiteral("old"), QStringLiteral("Section") },
+                       { { QStringLiteral("lang"), QStringLiteral("en") },
+                         { QStringLiteral("Group/key"), QStringLiteral("value") } });
+    m_sandbox->serveDescription(update.toJson());
+
+    UpdateRun run;
+    QVERIFY(run.run());
+    QVERIFY(run.exited);
+    QCOMPARE(QFileInfo::exists(path), settingsFile);
+    if (!settingsFile)
+        return;
+    const QSettings settings(path, QSettings::IniFormat);
+    QCOMPARE(settings.value(QStringLiteral("lang")).toString(), QStringLiteral("en"));
+    QCOMPARE(settings.value(QStringLiteral("keep")).toString(), QStringLiteral("yes"));
+    QCOMPARE(settings.value(QStringLiteral("Group/key")).toString(), QStringLiteral("value"));
+    QVERIFY(!settings.contains(QStringLiteral("old")));
+    QVERIFY(!settings.contains(QStringLiteral("Section/a")));
+    QVERIFY(!settings.contains(QStringLiteral("Section/b")));
+}
+
+void TestInstall::startsTheClient_data()
+{
+    QTest::addColumn<QString>("autoLoginUrl");
+    QTest::addColumn<bool>("client");
+    QTest::addColumn<bool>("receiver");
+
+    // clang-format off
+    QTest::newRow("no auto-login")        << ""                            << true  << true;
+    QTest::newRow("auto-login")           << "pelrow://login?token=a b"    << true  << true;
+    QTest::newRow("cast receiver absent") << ""                            << true  << false;
+    QTest::newRow("client absent")        << "pelrow://login"              << false << true;
+    // clang-format on
+}
+
+void TestInstall::startsTheClient()
+{
+    QFETCH(QString, autoLoginUrl);
+    QFETCH(bool, client);
+    QFETCH(bool, receiver);
+    ExtractArguments::instance()->autoLoginUrl = autoLoginUrl;
+    const QString clientProgram = m_sandbox->installed(QStringLiteral("pelrow"));
+    const QString receiverProgram = m_sandbox->installed(QStringLiteral("castreceiver"));
+    if (client)
+        QVERIFY(UpdateFixture::installFakeProgram(clientProgram));
+    if (receiver)
+        QVERIFY(UpdateFixture::installFakeProgram(receiverProgram));
+    installVersion1();
+    writeVersion2Sources();
+    m_sandbox->serveDescription(description("f00", pack(QStringLiteral("replace"))).toJson());
+
+    UpdateRun run;
+    QVERIFY(run.run());
+    QVERIFY(run.exited);
+    QVERIFY(!QFileInfo::exists(m_sandbox->work()));
+    if (!client) {
+        // Nothing shown; the cast receiver is not even tried.
+        QVERIFY(!run.noticed);
+        for (const QString &line : qAsConst(capturedLog))
+            QVERIFY(!line.startsWith(QLatin1String("start castreceiver")));
+        return;
+    }
+    const QStringList expected
+        = autoLoginUrl.isEmpty() ? QStringList() : QStringList { autoLoginUrl };
+    QTRY_COMPARE(UpdateFixture::recordedCalls(clientProgram), QList<QStringList> { expected });
+    if (receiver) {
+        QTRY_COMPARE(UpdateFixture::recordedCalls(receiverProgram),
+                     QList<QStringList> { { QStringLiteral("-i") } });
+        QVERIFY(capturedLog.contains(QStringLiteral("start castreceiver  true")));
+    } else {
+        QVERIFY(capturedLog.contains(QStringLiteral("start castreceiver  false")));
+    }
+}
+
+void TestInstall::startsTheInstaller_data()
+{
+    QTest::addColumn<QString>("lang");
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<bool>("program"); // the installer is a program that starts
+
+    // clang-format off
+    QTest::newRow("zh")                << "zh"    << "chinesesimp" << true;
+    QTest::newRow("zh-tw")             << "zh-tw" << "chinesetrad" << true;
+    QTest::newRow("ja")                << "ja"    << "english"     << true;
+    QTest::newRow("no language")       << ""      << "english"     << true;
+    QTest::newRow("does not start")    << "en"    << "english"     << false;
+    // clang-format on
+}
+
+void TestInstall::startsTheInstaller()
+{
+    QFETCH(QString, lang);
+    QFETCH(QString, word);
+    QFETCH(bool, program);
+    ExtractArguments::instance()->lang = lang;
+    const QByteArray installer
+        = program ? UpdateFixture::fakeProgramBytes() : QByteArray("not a program");
+    QVERIFY(UpdateFixture::writeFile(m_sandbox->work() + QStringLiteral("setup.exe"), installer));
+    UpdateDescription update = description("f00", "f00");
+    update.setInstaller(UpdateFixture::md5Of(installer),
+                        QStringLiteral("http://cdn.invalid/setup.exe"));
+    m_sandbox->serveDescription(update.toJson());
+
+    UpdateRun run;
+    QVERIFY(run.run());
+    QCOMPARE(run.chosenStep(), UpdateRun::Step(10, QStringLiteral("Analyzing installer")));
+    // The installer is started from its copy in the installation; the work folder stays.
+    const QString copy = m_sandbox->installed(QStringLiteral("installer/setup.exe"));
+    QCOMPARE(UpdateFixture::md5(copy), UpdateFixture::md5Of(installer));
+    QVERIFY(QFileInfo::exists(m_sandbox->work()));
+    if (!program) {
+        QVERIFY(run.noticed);
+        QCOMPARE(run.noticeShown, false);
+        QVERIFY(capturedLog.contains(QStringLiteral("call installer error")));
+        return;
+    }
+    QVERIFY(run.exited);
+    const QStringList arguments { QStringLiteral("/SILENT"),
+                                  QStringLiteral("/DIR=") + m_sandbox->install(),
+                                  QStringLiteral("/LANG=") + word };
+    QTRY_COMPARE(UpdateFixture::recordedCalls(copy), QList<QStringList> { arguments });
+}
+
+void TestInstall::startsTheNewUpdater_data()
+{
+    QTest::addColumn<bool>("updaterInPackage");
+    QTest::newRow("new updater starts") << true;
+    QTest::newRow("new updater missing") << false;
+}
+
+void TestInstall::startsTheNewUpdater()
+{
+    QFETCH(bool, updaterInPackage);
+    const QString updater = m_src + QStringLiteral("fix/VunUpdater");
+    QVERIFY(UpdateFixture::writeFile(updaterInPackage ? updater : m_src + "fix/other", "x"));
+    if (updaterInPackage)
+        QVERIFY(UpdateFixture::installFakeProgram(updater));
+    UpdateDescription update = description("f00", "f00");
+    update.setFixUpdatePacket(pack(QStringLiteral("fix")),
+                              QStringLiteral("http://cdn.invalid/fix.pak"),
+                              { QStringLiteral("1.0") });
+    m_sandbox->serveDescription(update.toJson());
+
+    UpdateRun run;
+    QVERIFY(run.run());
+    QCOMPARE(ExtractArguments::instance()->option, QStringLiteral("-fix"));
+    if (!updaterInPackage) {
+        QVERIFY(run.contains(QStringLiteral("Call new updater error")));
+        QCOMPARE(run.steps.last(), UpdateRun::Step(9, QStringLiteral("Downloading installer")));
+        return;
+    }
+    QVERIFY(run.exited);
+    const QString started = m_sandbox->work() + QStringLiteral("fix/VunUpdater");
+    QTRY_COMPARE(UpdateFixture::recordedCalls(started).size(), 1);
+    const QStringList arguments = UpdateFixture::recordedCalls(started).first();
+    QCOMPARE(arguments.size(), 1);
+    QCOMPARE(arguments.first(), ExtractArguments::instance()->toJson());
+    QVERIFY(arguments.first().contains(QLatin1String("\"option\":\"-fix\"")));
+}
+
+QTEST_GUILESS_MAIN(TestInstall)
+#include "tst_install.moc"

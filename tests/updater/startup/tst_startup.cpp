@@ -1,0 +1,159 @@
+#include "extractarguments.h"
+#include "preparerunenvirment.h"
+#include "updatefixture.h"
+#include "updaterstartup.h"
+#include "utils.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+QStringList capturedLog;
+
+void captureDebug(QtMsgType type, const QMessageLogContext &, const QString &message)
+{
+    if (type == QtDebugMsg)
+        capturedLog.append(message);
+}
+
+} // namespace
+
+class TestStartup : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void refusesArgumentLists_data();
+    void refusesArgumentLists();
+    void failsWithoutTheRuntime();
+    void startsTheCopy();
+
+private:
+    QStringList firstStage(const QString &installPath) const;
+
+    QScopedPointer<QTemporaryDir> m_dir;
+    QList<QUrl> m_openedPages;
+};
+
+void TestStartup::initTestCase()
+{
+    qInstallMessageHandler(captureDebug);
+    Utils::setUrlOpener([this](const QUrl &url) {
+        m_openedPages.append(url);
+        return true;
+    });
+}
+
+void TestStartup::init()
+{
+    m_dir.reset(new QTemporaryDir);
+    QVERIFY(m_dir->isValid());
+    m_openedPages.clear();
+    capturedLog.clear();
+    ExtractArguments *arguments = ExtractArguments::instance();
+    arguments->option.clear();
+    arguments->autoLoginUrl.clear();
+    arguments->lang.clear();
+}
+
+void TestStartup::cleanup()
+{
+    PrepareRunEnvirment::release();
+}
+
+QStringList TestStartup::firstStage(const QString &installPath) const
+{
+    return { QStringLiteral("VunUpdater"),
+             QStringLiteral("1.0"),
+             QStringLiteral("https://updates.example/win7/setup.exe"),
+             QStringLiteral("C:\\old*") + installPath,
+             QStringLiteral("*pelrow"),
+             QStringLiteral("tester"),
+             QStringLiteral("pelrow://login?token=1") };
+}
+
+void TestStartup::refusesArgumentLists_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<bool>("pageOpened");
+
+    const QString program = QStringLiteral("VunUpdater");
+    // clang-format off
+    QTest::newRow("three elements") << QStringList { program, "a", "b" }                                << -1 << false;
+    QTest::newRow("not JSON")       << QStringList { program, "{option" }                               << -2 << true;
+    QTest::newRow("JSON array")     << QStringList { program, "[]" }                                    << -2 << true;
+    QTest::newRow("option word")    << QStringList { program, "{\"option\":\"-CALL\",\"mainAppName\":\"pelrow\"}" } << -3 << true;
+    // clang-format on
+}
+
+void TestStartup::refusesArgumentLists()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, code);
+    QFETCH(bool, pageOpened);
+    QCOMPARE(UpdaterStartup::run(arguments), code);
+    QCOMPARE(m_openedPages.size(), pageOpened ? 1 : 0);
+    if (pageOpened)
+        QVERIFY(m_openedPages.first().toString().endsWith(
+            QLatin1String("/clientview.php?action=download_en")));
+    QVERIFY(QApplication::topLevelWidgets().isEmpty());
+}
+
+void TestStartup::failsWithoutTheRuntime()
+{
+    const QString install = m_dir->filePath(QStringLiteral("install"));
+    QVERIFY(UpdateFixture::writeFile(install + QStringLiteral("/pelrow"), "client"));
+
+    QCOMPARE(UpdaterStartup::run(firstStage(install)), -3);
+    QCOMPARE(capturedLog.count(QStringLiteral("Copy deploy file error: \"VunUpdater\"")), 3);
+    // The language is not known yet in the first stage: the English page.
+    QCOMPARE(m_openedPages.size(), 1);
+    QVERIFY(m_openedPages.first().toString().endsWith(
+        QLatin1String("/clientview.php?action=download_en")));
+    QVERIFY(!capturedLog.contains(QStringLiteral("call updater success")));
+}
+
+void TestStartup::startsTheCopy()
+{
+    const QString install = m_dir->filePath(QStringLiteral("install"));
+    const QString deploy = install + QStringLiteral("/VunUpdater.deploy");
+    QVERIFY(UpdateFixture::installFakeProgram(install + QStringLiteral("/VunUpdater")));
+    // A deploy folder left by an earlier run.
+    QVERIFY(UpdateFixture::writeFile(deploy + QStringLiteral("/stale.dll"), "old run"));
+    QVERIFY(UpdateFixture::writeFile(deploy + QStringLiteral("/VunUpdater"), "old updater"));
+
+    QCOMPARE(UpdaterStartup::run(firstStage(install)), 0);
+    QVERIFY(capturedLog.contains(QStringLiteral("call updater success")));
+    QVERIFY(m_openedPages.isEmpty());
+    QVERIFY(!QFileInfo::exists(deploy + QStringLiteral("/stale.dll")));
+    const QString copy = deploy + QStringLiteral("/VunUpdater");
+    QCOMPARE(UpdateFixture::md5(copy), UpdateFixture::md5(install + QStringLiteral("/VunUpdater")));
+
+    // The copy gets the run as one JSON object, with the star rule and the installer-address
+    // rule already applied.
+    QTRY_COMPARE(UpdateFixture::recordedCalls(copy).size(), 1);
+    const QStringList arguments = UpdateFixture::recordedCalls(copy).first();
+    QCOMPARE(arguments.size(), 1);
+    const QJsonObject run = QJsonDocument::fromJson(arguments.first().toUtf8()).object();
+    const QJsonObject expected {
+        { QStringLiteral("option"), QStringLiteral("-call") },
+        { QStringLiteral("mainAppVersion"), QStringLiteral("1.0") },
+        { QStringLiteral("updateJsonUrl"),
+          QStringLiteral("https://updates.example/win7/setup.exe.json") },
+        { QStringLiteral("installPath"), install },
+        { QStringLiteral("mainAppName"), QStringLiteral("pelrow") },
+        { QStringLiteral("userName"), QStringLiteral("tester") },
+        { QStringLiteral("autoLoginUrl"), QStringLiteral("pelrow://login?token=1") },
+    };
+    QCOMPARE(run, expected);
+}
+
+QTEST_MAIN(TestStartup)
+#include "tst_startup.moc"

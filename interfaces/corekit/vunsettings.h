@@ -139,6 +139,7 @@ private:
     QVariant tempValue(const QString &key, const QVariant &inEffect) const;
     void setTempValue(const QString &key, const QVariant &value, const QVariant &inEffect);
     void applyTempSettings();
+    void syncFile();
     void updateHotKeyFlags();
 
     mutable QMutex m_mutex;

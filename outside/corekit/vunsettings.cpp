@@ -203,6 +203,13 @@ VunSettings::VunSettings()
 VunSettings::~VunSettings()
 {
     delete m_hotKeys;
+    syncFile();
+}
+
+// The store may be written before the launcher has created AppData.
+void VunSettings::syncFile()
+{
+    QDir().mkpath(QFileInfo(m_settings.fileName()).absolutePath());
     m_settings.sync();
 }
 
@@ -217,7 +224,7 @@ void VunSettings::applyTempSettings()
         m_settings.setValue(key, m_settings.value(temp));
         m_settings.remove(temp);
     }
-    m_settings.sync();
+    syncFile();
 }
 
 QVariant VunSettings::value(const QString &key, const QVariant &defaultValue) const
@@ -314,8 +321,7 @@ void VunSettings::printSettings() const
 bool VunSettings::saveSettings()
 {
     QMutexLocker locker(&m_mutex);
-    QDir().mkpath(QFileInfo(m_settings.fileName()).absolutePath());
-    m_settings.sync();
+    syncFile();
     return m_settings.status() == QSettings::NoError;
 }
 

@@ -15,6 +15,7 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryFile>
+#include <QThread>
 #include <QUrl>
 #include <QUrlQuery>
 #include <atomic>
@@ -65,6 +66,11 @@ bool startUpload(LogUpload::Kind kind, quint64 uid, const QString &account, cons
                        ->getSetting(QStringLiteral("logUploadUrl"), kDefaultLogUpload)
                        .toString());
     auto *upload = new LogUpload(kind, url);
+    // An upload still running when the application object goes is ended with it, which
+    // releases its lock file.
+    QCoreApplication *app = QCoreApplication::instance();
+    if (app && app->thread() == QThread::currentThread())
+        upload->setParent(app);
     upload->setFields(uid, account, extra, flags);
     return upload->start(); // deletes itself when done or when it cannot start
 }

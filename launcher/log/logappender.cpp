@@ -42,8 +42,9 @@ void appendFormattedLine(const char *format, ...)
 }
 
 // Writes the block, cutting the file back and appending a note when it is written short, so
-// the file never holds a broken block.
-bool writeFileData(const void *data, size_t length, FILE *file)
+// the file never holds a broken block. `makeNote` turns the note's text into a plain block.
+template<typename NoteMaker>
+bool writeFileData(const void *data, size_t length, FILE *file, NoteMaker makeNote)
 {
     std::fseek(file, 0, SEEK_END);
     const off_t position = ftello(file);
@@ -60,15 +61,57 @@ bool writeFileData(const void *data, size_t length, FILE *file)
     std::fseek(file, 0, SEEK_END);
     char note[64];
     const int noteLength = std::snprintf(note, sizeof note, "\nwrite file error:%d\n", error);
-    std::string block;
-    LogWriterState &state = logWriterState();
-    {
-        boost::lock_guard<boost::mutex> lock(state.bufferMutex);
-        if (state.buffer)
-            state.buffer->makePlainBlock(note, static_cast<size_t>(noteLength), block);
-    }
+    const std::string block = makeNote(note, static_cast<size_t>(noteLength));
     std::fwrite(block.data(), 1, block.size(), file);
     return false;
+}
+
+// A plain block of the note, made with the writer's buffer object (the caller holds no lock).
+std::string makeNoteBlock(const char *text, size_t length)
+{
+    LogWriterState &state = logWriterState();
+    std::string block;
+    boost::lock_guard<boost::mutex> lock(state.bufferMutex);
+    if (state.buffer)
+        state.buffer->makePlainBlock(text, length, block);
+    return block;
+}
+
+// The writer thread's pass. The block goes to the file straight from the buffer memory, and
+// the memory is cleared only after the write has returned: a process killed before that
+// leaves the whole block in the buffer file for the next start, instead of losing it
+// between the two. Lines logged meanwhile wait for the buffer mutex; the file is opened
+// (and rotated) before that mutex is taken, so they wait for the write alone.
+// Returns false when the writer has no buffer object any more.
+bool writeBufferedBlock(LogWriterState &state)
+{
+    boost::lock_guard<boost::mutex> fileLock(state.fileMutex);
+    {
+        boost::lock_guard<boost::mutex> lock(state.bufferMutex);
+        if (!state.buffer)
+            return false;
+        if (state.buffer->contentLength() == 0)
+            return true;
+    }
+    const bool opened = !state.logFolder.empty() && openLogFile(state.logFolder);
+    {
+        boost::lock_guard<boost::mutex> lock(state.bufferMutex);
+        if (!state.buffer)
+            return false;
+        const LogBlockBuffer::View block = state.buffer->finishBlock();
+        if (opened && block.length) {
+            writeFileData(block.data, block.length, state.logFile,
+                          [&state](const char *text, size_t length) {
+                              std::string note;
+                              state.buffer->makePlainBlock(text, length, note);
+                              return note;
+                          });
+        }
+        state.buffer->clear();
+    }
+    if (state.mode == LogWriterAsync)
+        closeLogFile();
+    return true;
 }
 
 void appendLineAsync(const LogKit::LineInfo *info, const char *text)
@@ -118,21 +161,11 @@ void appendLineSync(const LogKit::LineInfo *info, const char *text)
 void writerThreadLoop()
 {
     LogWriterState &state = logWriterState();
-    std::string block;
     for (;;) {
-        // Read before the take-out: everything logged before the writer was closed is in
-        // the buffer by then, so the last pass writes it.
+        // Read before the pass: everything logged before the writer was closed is in the
+        // buffer by then, so the last pass writes it.
         const bool closing = state.closed;
-        block.clear();
-        {
-            boost::lock_guard<boost::mutex> lock(state.bufferMutex);
-            if (!state.buffer)
-                return;
-            state.buffer->takeOut(block);
-        }
-        if (!block.empty())
-            writeLogData(block.data(), block.size());
-        if (closing)
+        if (!writeBufferedBlock(state) || closing)
             return;
         boost::unique_lock<boost::mutex> lock(state.wakeMutex);
         state.wakeCondition.wait_for(lock, boost::chrono::milliseconds(kLogWriterWaitMs),
@@ -209,7 +242,7 @@ void writeLogData(const void *data, size_t length)
     boost::lock_guard<boost::mutex> lock(state.fileMutex);
     if (state.logFolder.empty() || !openLogFile(state.logFolder))
         return;
-    writeFileData(data, length, state.logFile);
+    writeFileData(data, length, state.logFile, makeNoteBlock);
     if (state.mode == LogWriterAsync)
         closeLogFile();
 }

@@ -103,28 +103,22 @@ bool LogBlockBuffer::write(const char *text, size_t length)
     }
 
     // The plain tail of the previous line and the new bytes are enciphered in whole groups.
-    // Groups past the stored length are enciphered in place; the one group that reaches back
-    // into the stored tail is prepared aside and stored together with the new length.
+    // Enciphering changes stored bytes, so the stored length first steps back to the group
+    // boundary: a process killed meanwhile leaves the previous line short of its last few
+    // bytes, never with bytes that decipher to garbage.
     const size_t groupStart = m_contentLength - m_tailLength;
     const size_t total = m_tailLength + produced;
     const size_t whole = total - total % LogCrypt::kGroupLength;
-    uint8_t first[LogCrypt::kGroupLength];
-    bool firstPending = false;
     if (m_crypt.encrypting() && whole > 0) {
         if (m_tailLength > 0) {
-            std::memcpy(first, m_memory + groupStart, sizeof first);
-            m_crypt.encrypt(first, sizeof first);
-            m_crypt.encrypt(m_memory + groupStart + LogCrypt::kGroupLength,
-                            whole - LogCrypt::kGroupLength);
-            firstPending = true;
-        } else {
-            m_crypt.encrypt(m_memory + groupStart, whole);
+            LogCrypt::setDataLength(m_memory, uint32_t(groupStart - LogCrypt::kHeaderLength));
+            storeBarrier();
         }
+        m_crypt.encrypt(m_memory + groupStart, whole);
     }
     storeBarrier();
-    if (firstPending)
-        std::memcpy(m_memory + groupStart, first, sizeof first);
-    LogCrypt::addDataLength(m_memory, static_cast<uint32_t>(produced));
+    LogCrypt::setDataLength(m_memory,
+                            uint32_t(m_contentLength + produced - LogCrypt::kHeaderLength));
     storeBarrier();
 
     m_contentLength += produced;

@@ -30,7 +30,8 @@ double standardZoneHours()
 {
     static const double hours = [] {
         tzset();
-        return -static_cast<double>(timezone) / 3600.0;
+        // Zero east of UTC prints as "+0.0", not "-0.0".
+        return timezone == 0 ? 0.0 : -static_cast<double>(timezone) / 3600.0;
     }();
     return hours;
 }

@@ -185,6 +185,7 @@ bool LogDecoder::blockAt(const QByteArray &file, qint64 offset, LogBlock *block)
 DecodedLog LogDecoder::decode(const QByteArray &file) const
 {
     DecodedLog log;
+    log.size = file.size();
     qint64 offset = 0;
     while (offset < file.size()) {
         LogBlock block;

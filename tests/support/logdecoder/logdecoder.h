@@ -41,6 +41,7 @@ struct DecodedLog
 {
     QList<LogBlock> blocks;
     QList<LogDamage> damage;
+    qint64 size = 0; // of the file
 
     // Every byte formed a block and every block's content decoded.
     bool clean() const;

@@ -10,12 +10,9 @@
 namespace {
 
 QReadWriteLock instanceLock;
+// Never destroyed: the description belongs to the whole run, and deleting it while statics
+// are torn down would destroy an object of the worker thread after that thread has gone.
 std::atomic<UpdateConfig *> instancePointer { nullptr };
-
-struct InstanceReaper
-{
-    ~InstanceReaper() { delete instancePointer.exchange(nullptr); }
-} instanceReaper;
 
 // The platform object of the description; false when the text is not a JSON object.
 bool platformObject(const QByteArray &data, const QString &platform, QJsonObject *object)

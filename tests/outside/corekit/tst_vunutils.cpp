@@ -36,6 +36,11 @@ class TestVunUtils : public QObject
 private slots:
     void initTestCase()
     {
+        // The upload locks live in the temporary folder, shared with every other process.
+        const QString tmp = QDir::homePath() + "/tmp";
+        QVERIFY(QDir().mkpath(tmp));
+        qputenv("TMPDIR", tmp.toLocal8Bit());
+        QVERIFY(VunUtils::dumpLockPath().startsWith(tmp));
         QStandardPaths::setTestModeEnabled(true);
         QCoreApplication::setApplicationName("pelrow");
         QCoreApplication::setApplicationVersion("1.0.1.5");

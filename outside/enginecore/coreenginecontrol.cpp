@@ -141,20 +141,39 @@ void CoreEngineControl::refreshCloudDisk(CLOUD_DISK_TYPE type)
     engine->answer([engine, type] { emit engine->signalRefreshCloudDisk(type); });
 }
 
+// Kept apart from the engine: the network test may report after the engine is released.
+namespace {
+
+struct NetworkInfo
+{
+    QMutex mutex;
+    int loss = 0;
+    int delayMs = -1;
+    int jitterMs = -1;
+};
+
+NetworkInfo &networkStore()
+{
+    static NetworkInfo store;
+    return store;
+}
+
+} // namespace
+
 void CoreEngineControl::setNetworkInfo(int loss, int delayMs, int jitterMs)
 {
-    CoreEngine *engine = CoreEngine::instance();
-    QMutexLocker locker(&engine->d->mutex);
-    engine->d->loss = loss;
-    engine->d->delayMs = delayMs;
-    engine->d->jitterMs = jitterMs;
+    NetworkInfo &store = networkStore();
+    QMutexLocker locker(&store.mutex);
+    store.loss = loss;
+    store.delayMs = delayMs;
+    store.jitterMs = jitterMs;
 }
 
 std::tuple<int, int, int> CoreEngineControl::networkInfo()
 {
-    CoreEngine *engine = CoreEngine::instance();
-    QMutexLocker locker(&engine->d->mutex);
-    return { engine->d->loss, engine->d->delayMs, engine->d->jitterMs };
+    NetworkInfo &store = networkStore();
+    QMutexLocker locker(&store.mutex);
+    return { store.loss, store.delayMs, store.jitterMs };
 }
 
 } // namespace VunEngine

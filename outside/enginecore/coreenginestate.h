@@ -30,9 +30,6 @@ struct CoreEngineState
     qint64 serverTimeSetAt = 0;
     UpgradeAnswer upgrade;
     uint userInfoAnswer = 0;
-    int loss = 0;
-    int delayMs = -1;
-    int jitterMs = -1;
 };
 
 } // namespace VunEngine

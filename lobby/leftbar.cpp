@@ -1,9 +1,12 @@
 #include "leftbar.h"
 
+#include "enginecore.h"
 #include "sharedui.h"
 #include "widgetkit.h"
 
 #include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -17,11 +20,11 @@ LeftBar::LeftBar(QWidget *parent)
     setMinimumHeight(720);
     setFixedWidth(80);
     setStyleSheet("QWidget#leftBar{background-color:#434555;}"
-                  "QPushButton{background:transparent;border:none;color:#B8BCCC;font-size:11px;}"
+                  "QPushButton{background:transparent;border:none;color:#B8BCCC;font-size:11px;"
+                  "padding:0px;}"
                   "QPushButton:hover{color:#FFFFFF;}"
                   "QPushButton:checked{color:#FFFFFF;background:#5A5D70;border-radius:6px;}"
-                  "QPushButton#avatarButton{background:#2D7DEB;border-radius:22px;color:#FFFFFF;"
-                  "font-size:18px;}");
+                  "QPushButton#avatarButton{background:transparent;border:none;}");
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -30,6 +33,10 @@ LeftBar::LeftBar(QWidget *parent)
 
     m_avatarButton->setObjectName("avatarButton");
     m_avatarButton->setFixedSize(44, 44);
+    m_avatarButton->setIconSize(QSize(44, 44));
+    updateAvatar();
+    connect(VunEngine::CoreEngine::instance(), &VunEngine::CoreEngine::signalUserAvatarGet, this,
+            &LeftBar::updateAvatar);
     connect(m_avatarButton, &QPushButton::clicked, this, &LeftBar::avatarButtonClicked);
     layout->addWidget(m_avatarButton, 0, Qt::AlignHCenter);
     layout->addSpacing(20);
@@ -100,9 +107,26 @@ VunPopupButton *LeftBar::addModuleButton(const char *name, const QString &text, 
     button->setToolTip(tip);
     button->setCheckable(true);
     button->setAutoExclusive(true);
-    button->setFixedSize(48, 40);
+    button->setFixedSize(64, 40);
     button->setCursor(Qt::PointingHandCursor);
     return button;
+}
+
+void LeftBar::updateAvatar()
+{
+    const QPixmap avatar
+        = AvatarManager::instance().getUserAvatar(VunEngine::CoreEngine::instance()->getUid());
+    QPixmap round(88, 88);
+    round.fill(Qt::transparent);
+    QPainter painter(&round);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath circle;
+    circle.addEllipse(round.rect());
+    painter.setClipPath(circle);
+    painter.drawPixmap(round.rect(), avatar);
+    painter.end();
+    round.setDevicePixelRatio(2.0);
+    m_avatarButton->setIcon(round);
 }
 
 int LeftBar::getSubmoduleIndex(const QString &name) const

@@ -38,6 +38,7 @@ signals:
 public slots:
     // Checks the button of that module; any other name changes nothing.
     void onActiveSubmodule(const QString &name);
+    void updateAvatar();
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;

@@ -206,9 +206,12 @@ void MainWindow::initTitleButtons()
     toolbarWidget->setObjectName("toolbarWidget");
     toolbarWidget->setAttribute(Qt::WA_TranslucentBackground);
     toolbarWidget->setFixedSize(130, 16);
+    // The buttons are pictures only: no padding or height from the application's sheet.
+    toolbarWidget->setStyleSheet("QPushButton{padding:0px;min-height:0px;}");
     auto *layout = new QHBoxLayout(toolbarWidget);
     layout->setSpacing(30);
-    layout->setContentsMargins(0, 0, 0, 0);
+    // The 22 pixels after the close button keep it off the window's shadow edge.
+    layout->setContentsMargins(0, 0, 22, 0);
 
     auto makeButton = [this, layout](const char *name, const QString &tip, const char *word) {
         auto *button = new VunPopupButton(toolbarWidget);
@@ -223,7 +226,6 @@ void MainWindow::initTitleButtons()
     VunPopupButton *minButton = makeButton("minButton", tr("min"), "minimize");
     maxButton = makeButton("maxButton", tr("max"), "maximize");
     closeButton = makeButton("closeButton", tr("close"), "close");
-    layout->addSpacing(22 - layout->spacing());
     connect(minButton, &QPushButton::clicked, this, &MainWindow::onShowMinimized);
     connect(maxButton, &QPushButton::clicked, this, &MainWindow::onMaxClicked);
     toolbarWidget->raise();

@@ -1,0 +1,400 @@
+#include "corekit.h"
+#include "enginecore.h"
+#include "extensionsystem.h"
+#include "fakeclassroommgr.h"
+#include "imstackedwidget.h"
+#include "journal.h"
+#include "lessonengine.h"
+#include "logonkit.h"
+#include "mainwindow.h"
+#include "processstarter.h"
+#include "reconnectwidget.h"
+#include "sharedui.h"
+#include "systemtray.h"
+#include "widgetkit.h"
+
+#include <QClipboard>
+#include <QMimeData>
+#include <QPushButton>
+#include <QtTest>
+
+using VunEngine::CoreEngineControl;
+
+namespace {
+
+// A dialog that will not close, as one asking "save your changes?" would.
+class StubbornDialog : public QDialog
+{
+protected:
+    void closeEvent(QCloseEvent *event) override { event->ignore(); }
+};
+
+struct Start
+{
+    QString program;
+    QStringList arguments;
+};
+
+} // namespace
+
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+
+    ExtensionSystem::PluginManager manager;
+    FakeClassRoomMgr classroom;
+    QList<Start> starts;
+    QStringList boxTexts;
+    int boxAnswer = VunMessageBox::Ok;
+
+    // A window as the session manager leaves it after showing it.
+    MainWindow *shownWindow()
+    {
+        auto *w = new MainWindow;
+        w->checkKickout();
+        w->show();
+        return w;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        ExtensionSystem::PluginManager::addObject(&classroom);
+        CoreEngineControl::signIn(CoreEngineControl::demoUser("teacher"));
+        ProcessStarter::setStarter([this](const QString &program, const QStringList &args) {
+            starts.append({ program, args });
+            return true;
+        });
+        VunMessageBox::setAnswerer([this](VunMessageBox *box) {
+            boxTexts << box->text();
+            return boxAnswer;
+        });
+    }
+
+    void init()
+    {
+        starts.clear();
+        boxTexts.clear();
+        boxAnswer = VunMessageBox::Ok;
+        classroom.inClassroom = false;
+        classroom.stayOpenOnExit = false;
+        classroom.exits = 0;
+        VunSettings::instance()->setHideToTrayFlag(false);
+        VunCourseAutoLogin::instance()->setUrlString(QString());
+        Journal::clear();
+    }
+
+    void closeRules_data()
+    {
+        QTest::addColumn<bool>("shown");
+        QTest::addColumn<bool>("force");
+        QTest::addColumn<bool>("inClassroom");
+        QTest::addColumn<bool>("accepted");
+        QTest::addColumn<int>("boxes");
+        QTest::newRow("never shown") << false << false << false << false << 0;
+        QTest::newRow("never shown, forced") << false << true << false << false << 0;
+        QTest::newRow("shown") << true << false << false << true << 0;
+        QTest::newRow("shown, in classroom") << true << false << true << false << 1;
+        QTest::newRow("forced, in classroom") << true << true << true << true << 0;
+    }
+
+    void closeRules()
+    {
+        QFETCH(bool, shown);
+        QFETCH(bool, force);
+        QFETCH(bool, inClassroom);
+        QFETCH(bool, accepted);
+        QFETCH(int, boxes);
+        classroom.inClassroom = inClassroom;
+        QPointer<MainWindow> w = new MainWindow;
+        if (shown) {
+            w->checkKickout();
+            w->show();
+        }
+        if (force)
+            QMetaObject::invokeMethod(w, "onForceClose");
+        else
+            w->close();
+        QCOMPARE(boxTexts.size(), boxes);
+        if (boxes)
+            QCOMPARE(boxTexts.first(), QStringLiteral("Please exit classroom at first."));
+        if (accepted) {
+            QTRY_VERIFY(!w);
+            QCOMPARE(classroom.exits, force && inClassroom ? 1 : 0);
+        } else {
+            QVERIFY(w);
+            QCOMPARE(w->isVisible(), shown);
+            delete w;
+        }
+    }
+
+    void moduleRouting_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("index");
+        QTest::newRow("meeting") << "meeting" << 0;
+        QTest::newRow("cloud") << "cloud" << 1;
+        QTest::newRow("chat") << "chat" << 2;
+        QTest::newRow("contact") << "contact" << 3;
+        QTest::newRow("course") << "course" << 4;
+        QTest::newRow("unknown") << "homework" << 0;
+        QTest::newRow("wrong case") << "Chat" << 0;
+    }
+
+    // Any emitter of the hub's module signal switches the page stack.
+    void moduleRouting()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, index);
+        QScopedPointer<MainWindow> w(shownWindow());
+        w->pageStack()->setCurrentIndex((index + 1) % 5);
+        emit ImSignalObject::instance()->activeSubmodule(name);
+        QCOMPARE(w->pageStack()->currentIndex(), index);
+    }
+
+    void timeChange_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<bool>("restarts");
+        QTest::addColumn<QStringList>("arguments");
+        const QString url = "pelrow://join?classId=42";
+        QTest::newRow("ignore") << int(VunMessageBox::No) << url << false << QStringList();
+        QTest::newRow("closed") << int(VunMessageBox::NoButton) << url << false << QStringList();
+        QTest::newRow("restart with url")
+            << int(VunMessageBox::Yes) << url << true << QStringList { url, "Restart" };
+        QTest::newRow("restart without url")
+            << int(VunMessageBox::Yes) << QString() << true << QStringList();
+        QTest::newRow("restart, foreign url")
+            << int(VunMessageBox::Yes) << "https://example.com/x" << true << QStringList();
+    }
+
+    // A restart leaves the classroom, closes without the classroom question and starts the
+    // client again with the auto-login address when there is a valid one.
+    void timeChange()
+    {
+        QFETCH(int, answer);
+        QFETCH(QString, url);
+        QFETCH(bool, restarts);
+        QFETCH(QStringList, arguments);
+        VunCourseAutoLogin::instance()->setUrlString(url);
+        classroom.inClassroom = true;
+        QPointer<MainWindow> w = shownWindow();
+        QStringList buttonTexts;
+        VunMessageBox::setAnswerer([&](VunMessageBox *box) {
+            boxTexts << box->text();
+            if (QPushButton *yes = box->button(VunMessageBox::Yes))
+                buttonTexts << yes->text() << box->button(VunMessageBox::No)->text();
+            return answer;
+        });
+        w->onSystemTimeChanged();
+        QCOMPARE(boxTexts,
+                 QStringList { "It is detected that your system time is changed, Quorvel need to "
+                               "re-start." });
+        QCOMPARE(buttonTexts, (QStringList { "Re-start", "Ignore" }));
+        QCOMPARE(starts.size(), restarts ? 1 : 0);
+        if (restarts) {
+            QCOMPARE(starts.first().program, QCoreApplication::applicationFilePath());
+            QCOMPARE(starts.first().arguments, arguments);
+            QCOMPARE(classroom.exits, 1);
+            QTRY_VERIFY(!w);
+        } else {
+            QVERIFY(w && w->isVisible());
+            QCOMPARE(classroom.exits, 0);
+            delete w;
+        }
+        initTestCase();
+    }
+
+    void hideToTray_data()
+    {
+        QTest::addColumn<bool>("atStart");
+        QTest::addColumn<bool>("later");
+        QTest::addColumn<bool>("hides");
+        QTest::newRow("off") << false << false << false;
+        QTest::newRow("on") << true << true << true;
+        QTest::newRow("switched on") << false << true << true;
+        QTest::newRow("switched off") << true << false << false;
+    }
+
+    // The close button follows the setting at all times: it hides the window or closes it.
+    void hideToTray()
+    {
+        QFETCH(bool, atStart);
+        QFETCH(bool, later);
+        QFETCH(bool, hides);
+        VunSettings::instance()->setHideToTrayFlag(atStart);
+        QPointer<MainWindow> w = shownWindow();
+        VunSettings::instance()->setHideToTrayFlag(later);
+        w->findChild<QPushButton *>("closeButton")->click();
+        if (hides) {
+            QVERIFY(w && !w->isVisible());
+            delete w;
+        } else {
+            QTRY_VERIFY(!w);
+        }
+    }
+
+    void clipboard_data()
+    {
+        QTest::addColumn<bool>("detection");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("ownFormat");
+        QTest::addColumn<QString>("sn");
+        const QString invitation = "Join my lesson! Class number: 123 456 789";
+        QTest::newRow("invitation") << true << invitation << false << "123456789";
+        QTest::newRow("link") << true << "pelrow://open?sn=987654321" << false << "987654321";
+        QTest::newRow("bare number") << true << "123456789" << false << QString();
+        QTest::newRow("copied in the client") << true << invitation << true << QString();
+        QTest::newRow("empty") << true << QString() << false << QString();
+        QTest::newRow("detection off") << false << invitation << false << QString();
+    }
+
+    // A class number found on the clipboard opens the class search once: the clipboard is
+    // cleared, so the next activation finds nothing.
+    void clipboard()
+    {
+        QFETCH(bool, detection);
+        QFETCH(QString, text);
+        QFETCH(bool, ownFormat);
+        QFETCH(QString, sn);
+        QScopedPointer<MainWindow> w(shownWindow());
+        auto *mime = new QMimeData;
+        mime->setText(text);
+        if (ownFormat)
+            mime->setData("Ombrel_Desktop_Format", "1");
+        QGuiApplication::clipboard()->setMimeData(mime);
+        QSignalSpy search(ImSignalObject::instance(), &ImSignalObject::menuSearchOpenClass);
+        if (detection)
+            w->enableClassSnDetection();
+        w->detectionPublicCoureseCommand();
+        if (sn.isEmpty()) {
+            QCOMPARE(search.size(), 0);
+            QCOMPARE(QGuiApplication::clipboard()->text(), text);
+        } else {
+            QCOMPARE(search.size(), 1);
+            QCOMPARE(search.first(), (QVariantList { sn, false }));
+            QVERIFY(QGuiApplication::clipboard()->text().isEmpty());
+        }
+    }
+
+    // The open dialog closes at once, the box follows 50 ms later, and the window closes
+    // even though the classroom still reports itself open after being asked to exit.
+    void kickoutClosesModalWindowsFirst()
+    {
+        VunSettings::instance()->setHideToTrayFlag(true);
+        classroom.inClassroom = true;
+        classroom.stayOpenOnExit = true;
+        QPointer<MainWindow> w = shownWindow();
+        QDialog dialog;
+        dialog.setModal(true);
+        dialog.show();
+        QCOMPARE(QApplication::activeModalWidget(), &dialog);
+        w->slotKickout();
+        QVERIFY(!dialog.isVisible());
+        QVERIFY(boxTexts.isEmpty());
+        QTRY_COMPARE(boxTexts,
+                     QStringList { "This account has been logged in other place, you "
+                                   "have been kicked out." });
+        QCOMPARE(classroom.exits, 1);
+        QTRY_VERIFY(!w);
+    }
+
+    // A modal window that refuses to close does not hold the kick-out back.
+    void kickoutPastStubbornDialog()
+    {
+        QPointer<MainWindow> w = shownWindow();
+        StubbornDialog dialog;
+        dialog.setModal(true);
+        dialog.show();
+        w->slotKickout();
+        QCOMPARE(boxTexts.size(), 1);
+        QTRY_VERIFY(!w);
+    }
+
+    void delayedActionsEndWithTheWindow_data()
+    {
+        QTest::addColumn<bool>("kickout");
+        QTest::addColumn<int>("delay");
+        QTest::newRow("kick-out after a closed dialog") << true << 50;
+        QTest::newRow("public lesson invitation") << false << 500;
+    }
+
+    void delayedActionsEndWithTheWindow()
+    {
+        QFETCH(bool, kickout);
+        QFETCH(int, delay);
+        MainWindow *w = shownWindow();
+        QDialog dialog;
+        if (kickout) {
+            dialog.setModal(true);
+            dialog.show();
+            w->slotKickout();
+        } else {
+            VunEngine::LessonInfo lesson;
+            lesson.invitable = true;
+            emit VunEngine::CourseEngine::instance()->signalCreatePublicLessonOk(1, 2, lesson);
+        }
+        delete w;
+        QTest::qWait(delay + 100);
+        QVERIFY(boxTexts.isEmpty());
+        QVERIFY(!Journal::contains("MeetingJoinDialog.create"));
+    }
+
+    void closingOtherWindows_data()
+    {
+        QTest::addColumn<bool>("closeMain");
+        QTest::addColumn<int>("exitCode");
+        QTest::newRow("another window, main hidden to tray") << false << 7;
+        QTest::newRow("the main window") << true << 0;
+    }
+
+    // Only the main window's close ends the client's event loop.
+    void closingOtherWindows()
+    {
+        QFETCH(bool, closeMain);
+        QFETCH(int, exitCode);
+        VunSettings::instance()->setHideToTrayFlag(true);
+        QPointer<MainWindow> w = shownWindow();
+        auto *other = new QWidget;
+        other->setAttribute(Qt::WA_DeleteOnClose);
+        other->show();
+        QTimer::singleShot(0, [&] {
+            w->findChild<QPushButton *>("closeButton")->click(); // hides to the tray
+            other->close();
+            if (closeMain)
+                QMetaObject::invokeMethod(w, "onForceClose");
+        });
+        QTimer::singleShot(300, [] { QCoreApplication::exit(7); });
+        QCOMPARE(QCoreApplication::exec(), exitCode);
+        delete w;
+    }
+
+    void reconnectBanner_data()
+    {
+        QTest::addColumn<int>("top");
+        QTest::addColumn<bool>("above");
+        QTest::newRow("room above") << 300 << true;
+        QTest::newRow("at the top of the screen") << 0 << false;
+    }
+
+    void reconnectBanner()
+    {
+        QFETCH(int, top);
+        QFETCH(bool, above);
+        QScopedPointer<MainWindow> w(shownWindow());
+        emit VunEngine::CoreEngine::instance()->signalBasicBreakdown();
+        QTRY_VERIFY(w->reconnectBanner()->isVisible());
+        w->move(100, top);
+        const QRect g = w->geometry();
+        const QWidget *banner = w->reconnectBanner();
+        QCOMPARE(banner->x(), g.x() + (g.width() - banner->width()) / 2);
+        QCOMPARE(banner->y(), above ? g.y() - banner->height() : g.y() + g.height());
+        emit VunEngine::CoreEngine::instance()->signalBasicReconnected();
+        QTRY_VERIFY(!w->reconnectBanner()->isVisible());
+    }
+};
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"

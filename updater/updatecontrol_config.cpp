@@ -16,7 +16,6 @@
 #include <QNetworkRequest>
 #include <QUrl>
 #include <QtDebug>
-#include <memory>
 
 namespace {
 
@@ -26,13 +25,6 @@ bool isRedirect(int status)
 {
     return status == 301 || status == 302 || status == 303 || status == 305 || status == 307;
 }
-
-// Replies are released with deleteLater: the nested loop that waited for them may still hold
-// their finished notification.
-struct LaterDeleter
-{
-    void operator()(QNetworkReply *reply) const { reply->deleteLater(); }
-};
 
 } // namespace
 
@@ -66,8 +58,9 @@ bool UpdateControl::downloadFile(QString url, QString path)
     QNetworkRequest request(QUrl(url, QUrl::TolerantMode));
     request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
     request.setRawHeader("VUN-Cache-Control", "no-cache");
-    const std::unique_ptr<QNetworkReply, LaterDeleter> reply(manager.get(request));
-    connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    // The manager owns the reply: both go when the call ends.
+    QNetworkReply *reply = manager.get(request);
+    connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
     loop.exec();
 
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();

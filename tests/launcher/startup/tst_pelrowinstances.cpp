@@ -91,14 +91,25 @@ private slots:
                               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
 
+    void secondInstanceHandsOverUrl_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+
+        const QString url = "pelrow://class/join?sn=4242&name=%E8%AF%BE";
+        QTest::newRow("url") << QStringList { url };
+        QTest::newRow("url, restart in lower case") << QStringList { url, "restart" };
+    }
+
     void secondInstanceHandsOverUrl()
     {
+        QFETCH(QStringList, arguments);
+
         std::unique_ptr<Launcher> first = startFirst();
         QVERIFY(first);
         QVERIFY(first->lines().contains("input:"));
 
-        const QString url = "pelrow://class/join?sn=4242&name=%E8%AF%BE";
-        Launcher second(m_program, { url }, environment("second"));
+        const QString url = arguments.first();
+        Launcher second(m_program, arguments, environment("second"));
         QVERIFY(second.process().waitForFinished(15000));
         QCOMPARE(second.process().exitStatus(), QProcess::NormalExit);
         QCOMPARE(second.process().exitCode(), 0);
@@ -115,16 +126,34 @@ private slots:
         QVERIFY(QDir(appData("first") + "/dump").exists());
     }
 
-    void restartSkipsRunningInstanceTest()
+    // While an instance runs, a start with "Restart" or without a URL starts fully.
+    void secondInstanceStartsFully_data()
     {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<QString>("user");
+
+        const QString url = "pelrow://login?auto=1";
+        QTest::newRow("url, Restart") << QStringList { url, "Restart" } << url << "restarted";
+        QTest::newRow("no arguments") << QStringList {} << ""
+                                      << "plain";
+        QTest::newRow("no prefix, Restart") << QStringList { "login?auto=1", "Restart" } << ""
+                                            << "noprefix";
+    }
+
+    void secondInstanceStartsFully()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, input);
+        QFETCH(QString, user);
+
         std::unique_ptr<Launcher> first = startFirst();
         QVERIFY(first);
 
-        const QString url = "pelrow://login?auto=1";
-        Launcher second(m_program, { url, "Restart" }, environment("restarted"));
+        Launcher second(m_program, arguments, environment(user));
         QTRY_VERIFY_WITH_TIMEOUT(second.lines().contains("ready"), 20000);
-        QCOMPARE(second.lines().first(), "input:" + url);
-        QVERIFY(QDir(appData("restarted") + "/dump").exists());
+        QCOMPARE(second.lines().first(), "input:" + input);
+        QVERIFY(QDir(appData(user) + "/dump").exists());
         QVERIFY(!first->lines().join('\n').contains("message:"));
     }
 };

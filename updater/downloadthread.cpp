@@ -16,7 +16,7 @@ const int stallInterval = 30000;
 const int redirectLimit = 10;
 // The reply holds at most this much unread data; the rest waits in the socket, so memory
 // stays bounded however large the range is.
-const qint64 replyBufferSize = 4 * 1024 * 1024;
+const qint64 replyBufferSize = 1024 * 1024;
 const qint64 chunkSize = 256 * 1024;
 
 bool isRedirect(int status)

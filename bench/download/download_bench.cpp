@@ -1,0 +1,213 @@
+// The ranged downloader against curl and aria2c (two connections) on the same package served
+// by nginx on 127.0.0.1: median throughput, CPU seconds per GiB and peak memory of each, the
+// tools taking turns, printed with the ratios ours / peer.
+//
+//   bench_download [--size-mib 1024] [--runs 5] [--work <folder>]
+
+#include "measuredrun.h"
+
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QStandardPaths>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <QThread>
+#include <unistd.h>
+
+namespace {
+
+QTextStream out(stdout);
+
+bool writePackage(const QString &path, qint64 size)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    QRandomGenerator generator(2024);
+    QByteArray chunk(8 * 1024 * 1024, Qt::Uninitialized);
+    for (qint64 written = 0; written < size; written += chunk.size()) {
+        generator.fillRange(reinterpret_cast<quint32 *>(chunk.data()), chunk.size() / 4);
+        const qint64 length = qMin<qint64>(chunk.size(), size - written);
+        if (file.write(chunk.constData(), length) != length)
+            return false;
+    }
+    return true;
+}
+
+QByteArray md5(const QString &path)
+{
+    QFile file(path);
+    QCryptographicHash hash(QCryptographicHash::Md5);
+    return file.open(QIODevice::ReadOnly) && hash.addData(&file) ? hash.result().toHex()
+                                                                 : QByteArray();
+}
+
+quint16 freePort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    return probe.serverPort();
+}
+
+bool waitForPort(quint16 port)
+{
+    for (int i = 0; i < 100; ++i) {
+        QTcpSocket socket;
+        socket.connectToHost(QHostAddress::LocalHost, port);
+        if (socket.waitForConnected(100))
+            return true;
+        QThread::msleep(50);
+    }
+    return false;
+}
+
+struct Tool
+{
+    Tool(const QString &name, const QString &program, const QStringList &arguments)
+        : name(name)
+        , program(program)
+        , arguments(arguments)
+    {
+    }
+    QString name;
+    QString program;
+    QStringList arguments;
+    QVector<double> throughput, cpuPerGiB, peak;
+};
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication application(argc, argv);
+    QStringList arguments = application.arguments();
+    qint64 sizeMiB = 1024;
+    int runs = 5;
+    QString workParent = QDir::tempPath();
+    for (int i = 1; i + 1 < arguments.size(); i += 2) {
+        if (arguments.at(i) == "--size-mib")
+            sizeMiB = arguments.at(i + 1).toLongLong();
+        else if (arguments.at(i) == "--runs")
+            runs = arguments.at(i + 1).toInt();
+        else if (arguments.at(i) == "--work")
+            workParent = arguments.at(i + 1);
+    }
+    for (const char *program : { "nginx", "curl", "aria2c" }) {
+        if (QStandardPaths::findExecutable(program, { "/usr/sbin", "/usr/bin" }).isEmpty()
+            && QStandardPaths::findExecutable(program).isEmpty()) {
+            out << program << " is not installed\n";
+            return 1;
+        }
+    }
+
+    QTemporaryDir work(workParent + "/vun-bench-download-XXXXXX");
+    const QString www = work.filePath("www");
+    QDir().mkpath(www);
+    // nginx's workers may run as another user: the files must be readable for them.
+    QFile::setPermissions(work.path(),
+                          QFile::permissions(work.path()) | QFile::ReadOther | QFile::ExeOther);
+    const qint64 size = sizeMiB * 1024 * 1024;
+    out << "writing a package of " << sizeMiB << " MiB" << Qt::endl;
+    if (!writePackage(www + "/package.bin", size))
+        return 1;
+    QFile::setPermissions(www + "/package.bin",
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther
+                              | QFile::ReadGroup);
+    const QByteArray expectedMd5 = md5(www + "/package.bin");
+
+    const quint16 port = freePort();
+    const QString conf = work.filePath("nginx.conf");
+    {
+        QFile file(conf);
+        file.open(QIODevice::WriteOnly);
+        QTextStream(&file) << "worker_processes 2;\n"
+                           << "daemon off;\n"
+                           << "pid " << work.filePath("nginx.pid") << ";\n"
+                           << "error_log " << work.filePath("error.log") << ";\n"
+                           << "events { worker_connections 64; }\n"
+                           << "http {\n"
+                           << "  access_log off;\n"
+                           << "  sendfile on;\n"
+                           << "  client_body_temp_path " << work.filePath("body") << ";\n"
+                           << "  proxy_temp_path " << work.filePath("proxy") << ";\n"
+                           << "  fastcgi_temp_path " << work.filePath("fastcgi") << ";\n"
+                           << "  uwsgi_temp_path " << work.filePath("uwsgi") << ";\n"
+                           << "  scgi_temp_path " << work.filePath("scgi") << ";\n"
+                           << "  server { listen 127.0.0.1:" << port << "; root " << www << "; }\n"
+                           << "}\n";
+    }
+    QProcess nginx;
+    nginx.setProcessChannelMode(QProcess::ForwardedChannels);
+    nginx.start("nginx", { "-p", work.path(), "-c", conf, "-e", work.filePath("error.log") });
+    if (!nginx.waitForStarted() || !waitForPort(port)) {
+        out << "nginx did not start\n";
+        return 1;
+    }
+    const QString url = QStringLiteral("http://127.0.0.1:%1/package.bin").arg(port);
+    const QString target = work.filePath("fetched.bin");
+
+    QList<Tool> tools = {
+        Tool("DownloadControl", application.applicationDirPath() + "/bench_fetch", { url, target }),
+        Tool("curl", "curl", { "-s", "-o", target, url }),
+        Tool("aria2c -x2 -s2", "aria2c",
+             { "-x2", "-s2", "-q", "--allow-overwrite=true", "--auto-file-renaming=false", "-d",
+               work.path(), "-o", "fetched.bin", url }),
+    };
+
+    int status = 0;
+    for (int run = 0; run < runs; ++run) {
+        for (Tool &tool : tools) {
+            QFile::remove(target);
+            ::sync();
+            const Measurement m = runMeasured(tool.program, tool.arguments);
+            if (m.exitCode != 0 || QFileInfo(target).size() != size) {
+                out << tool.name << " failed (exit " << m.exitCode << ")\n";
+                status = 1;
+                continue;
+            }
+            if (run == 0 && md5(target) != expectedMd5) {
+                out << tool.name << " wrote a wrong file\n";
+                status = 1;
+            }
+            const double gib = size / double(1 << 30);
+            tool.throughput.append(sizeMiB / m.wallSeconds);
+            tool.cpuPerGiB.append(m.cpuSeconds / gib);
+            tool.peak.append(m.peakMiB);
+            out << "run " << run + 1 << " " << tool.name << ": " << sizeMiB / m.wallSeconds
+                << " MiB/s, " << m.cpuSeconds << " s CPU, " << m.peakMiB << " MiB peak" << Qt::endl;
+        }
+    }
+    QFile::remove(target);
+    nginx.terminate();
+    nginx.waitForFinished(10000);
+
+    out << "\n"
+        << qSetFieldWidth(18) << Qt::left << "tool"
+        << "MiB/s"
+        << "CPU s/GiB"
+        << "peak MiB" << qSetFieldWidth(0) << "\n";
+    for (const Tool &tool : tools) {
+        out << qSetFieldWidth(18) << tool.name << median(tool.throughput) << median(tool.cpuPerGiB)
+            << *std::max_element(tool.peak.begin(), tool.peak.end()) << qSetFieldWidth(0) << "\n";
+    }
+    const Tool &ours = tools.at(0), &curl = tools.at(1), &aria = tools.at(2);
+    out << "\nthroughput ours/aria2c: " << median(ours.throughput) / median(aria.throughput)
+        << " (goal >= 0.95)\n"
+        << "CPU ours/curl: " << median(ours.cpuPerGiB) / median(curl.cpuPerGiB)
+        << " (goal <= 1.2)\n"
+        << "peak memory ours: " << *std::max_element(ours.peak.begin(), ours.peak.end())
+        << " MiB (goal < 64); ours/curl "
+        << *std::max_element(ours.peak.begin(), ours.peak.end())
+            / *std::max_element(curl.peak.begin(), curl.peak.end())
+        << ", ours/aria2c "
+        << *std::max_element(ours.peak.begin(), ours.peak.end())
+            / *std::max_element(aria.peak.begin(), aria.peak.end())
+        << "\n";
+    return status;
+}

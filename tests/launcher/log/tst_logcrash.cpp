@@ -138,9 +138,15 @@ Round judge(const DecodedLog &log, const QVector<quint64> &progress)
                 };
         }
     }
-    if (lost)
-        round.window = round.window.isEmpty() ? QStringLiteral("lost block")
-                                              : round.window + QStringLiteral(", lost block");
+    // A full buffer turns lines into notes until the writer drains it: those lines are
+    // dropped by design, not by the kill.
+    int notes = 0;
+    for (const QByteArray &text : log.lines())
+        notes += text.startsWith("[F][ sg_buffer_async.Length() >= ") ? 1 : 0;
+    if (lost) {
+        const QString what = notes ? QStringLiteral("full buffer") : QStringLiteral("lost block");
+        round.window = round.window.isEmpty() ? what : round.window + QStringLiteral(", ") + what;
+    }
     return round;
 }
 

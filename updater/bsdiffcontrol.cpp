@@ -1,46 +1,13 @@
 #include "bsdiffcontrol.h"
 
 #include "bspatch.h"
+#include "containedpath.h"
 #include "utils.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QtDebug>
-
-namespace {
-
-// The paths come from the update description: a path that is absolute, climbs with "..", or
-// resolves through a link to somewhere outside `folder` would make the patcher read, write or
-// delete files outside the installation and the package.
-bool staysInside(const QString &folder, const QString &relativePath)
-{
-    static const QRegularExpression separators(QStringLiteral("[/\\\\]"));
-    static const QRegularExpression drive(QStringLiteral("^[A-Za-z]:"));
-    if (relativePath.isEmpty() || QDir::isAbsolutePath(relativePath)
-        || relativePath.startsWith(QLatin1Char('\\')) || drive.match(relativePath).hasMatch()
-        || relativePath.split(separators).contains(QStringLiteral("..")))
-        return false;
-
-    const QString root = QFileInfo(folder).canonicalFilePath();
-    if (root.isEmpty())
-        return false;
-    // The deepest part of the path that exists decides where the rest would land.
-    QString probe = folder + QLatin1Char('/') + relativePath;
-    while (!QFileInfo::exists(probe) && !QFileInfo(probe).isSymLink()) {
-        const QString parent = QFileInfo(probe).path();
-        if (parent == probe)
-            return false;
-        probe = parent;
-    }
-    const QString resolved = QFileInfo(probe).canonicalFilePath();
-    if (resolved.isEmpty())
-        return false; // a dangling link
-    return resolved == root || resolved.startsWith(root + QLatin1Char('/'));
-}
-
-} // namespace
 
 bool BsdiffControl::patchFiles(const QString &installPath, const QString &newDir,
                                const QString &patchDir, const QMap<QString, PatchEntry> &entries)
@@ -48,8 +15,11 @@ bool BsdiffControl::patchFiles(const QString &installPath, const QString &newDir
     for (auto it = entries.constBegin(); it != entries.constEnd(); ++it) {
         const QString &path = it.key();
         const PatchEntry &entry = it.value();
-        if (!staysInside(installPath, path) || !staysInside(newDir, path)
-            || !staysInside(patchDir, entry.filePatch)) {
+        // The paths come from the update description: one that leaves its folder would make
+        // the patcher read, write or delete files outside the installation and the package.
+        if (!ContainedPath::staysInside(installPath, path)
+            || !ContainedPath::staysInside(newDir, path)
+            || !ContainedPath::staysInside(patchDir, entry.filePatch)) {
             qDebug() << "patch entry outside its folder" << path << entry.filePatch;
             return false;
         }

@@ -6,6 +6,10 @@
 #include <QMutex>
 #include <QPixmap>
 
+namespace VunEngine {
+class CoreEngineControl;
+}
+
 class AvatarManager
 {
 public:
@@ -14,7 +18,8 @@ public:
     bool hasAavatar(quint64 uid) const;
     // The user's avatar, or a neutral placeholder when there is none.
     QPixmap getUserAvatar(quint64 uid) const;
-    // Stops fetching avatars (at shutdown); later requests give placeholders.
+    // Stops fetching avatars (at shutdown); later requests give placeholders until the
+    // next sign-in of the offline engine (CoreEngineControl::signIn).
     void stop();
 
     // The offline engine's store: the pictures it knows.
@@ -22,6 +27,7 @@ public:
     void removeAvatar(quint64 uid);
 
 private:
+    friend class VunEngine::CoreEngineControl;
     AvatarManager() = default;
 
     mutable QMutex m_mutex;

@@ -60,6 +60,10 @@ void CoreEngineControl::signIn(const DemoUser &user)
         engine->d->user = user;
         engine->d->kickout = false;
     }
+    {
+        QMutexLocker locker(&AvatarManager::instance().m_mutex);
+        AvatarManager::instance().m_stopped = false;
+    }
     if (user.hasAvatar)
         AvatarManager::instance().setAvatar(user.uid, demoAvatar(user.account));
     else

@@ -12,6 +12,18 @@
 
 using VunEngine::CoreEngineControl;
 
+namespace {
+
+// A real engine has announced the new user before the login side hears of success; the
+// shell's handler of that announcement moves the network cache to the user's folder, which
+// the downloads its login road starts already use.
+void deliverEngineAnnouncements()
+{
+    QCoreApplication::sendPostedEvents(VunEngine::CoreEngine::instance(), QEvent::MetaCall);
+}
+
+} // namespace
+
 LoginPlugin::LoginPlugin() = default;
 
 LoginPlugin::~LoginPlugin()
@@ -63,6 +75,7 @@ void LoginPlugin::signIn(const QString &account)
     m_signedIn = true;
     qInfo().noquote() << "demo sign-in:" << account;
     CoreEngineControl::signIn(CoreEngineControl::demoUser(account));
+    deliverEngineAnnouncements();
     emit ImSignalObject::instance()->hasLogined();
 }
 
@@ -73,5 +86,6 @@ void LoginPlugin::signInAsGuest()
     m_signedIn = true;
     qInfo() << "demo guest sign-in";
     CoreEngineControl::signIn(CoreEngineControl::demoGuest());
+    deliverEngineAnnouncements();
     emit ImSignalObject::instance()->guestLoginSucceed();
 }

@@ -62,6 +62,15 @@ private slots:
         QFETCH(QString, account);
         QSignalSpy logined(ImSignalObject::instance(), &ImSignalObject::hasLogined);
         QSignalSpy guestLogined(ImSignalObject::instance(), &ImSignalObject::guestLoginSucceed);
+        // The shell moves its network cache to the user's folder on the engine's uid change;
+        // that must have happened when the login is reported.
+        QSignalSpy uidChanged(VunEngine::CoreEngine::instance(),
+                              &VunEngine::CoreEngine::signalUidChanged);
+        int uidChangesAtLogin = -1;
+        QObject context;
+        for (auto signal : { &ImSignalObject::hasLogined, &ImSignalObject::guestLoginSucceed })
+            connect(ImSignalObject::instance(), signal, &context,
+                    [&] { uidChangesAtLogin = uidChanged.count(); });
         QVERIFY(startPlugin());
         QTRY_VERIFY(window());
 
@@ -74,6 +83,7 @@ private slots:
         QCOMPARE(logined.count(), guest ? 0 : 1);
         QCOMPARE(guestLogined.count(), guest ? 1 : 0);
         QCOMPARE(VunEngine::CoreEngine::instance()->getAccount(), account);
+        QCOMPARE(uidChangesAtLogin, 1);
         QTRY_VERIFY(!window());
     }
 

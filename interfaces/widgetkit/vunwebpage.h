@@ -4,8 +4,9 @@
 // Bridge: objects registered on the page are offered to its scripts (as
 // `new QWebChannel(qt.webChannelTransport, ...)`, with qwebchannel.js injected into every
 // document) only while the main frame shows a document of the trusted origin: scheme, host
-// and port of the address the client itself loaded (VunWebView::loadHtml sets it). Any
-// navigation elsewhere drops the channel before the document arrives.
+// and port of the address the client itself loaded (VunWebView::loadHtml sets it). A
+// navigation elsewhere switches the page to a channel without objects before the document
+// arrives.
 //
 // Open-link policy (setOpenLinkPolicy):
 //   0 OpenInView      every link and new window navigates this view (the default);
@@ -50,7 +51,8 @@ protected:
 private:
     void offerBridgeFor(const QUrl &address);
 
-    QWebChannel *m_channel;
+    QWebChannel *m_channel; // the registered objects
+    QWebChannel *m_emptyChannel; // what other documents reach
     QUrl m_trusted;
     int m_policy = OpenInView;
 };

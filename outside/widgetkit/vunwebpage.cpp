@@ -57,7 +57,9 @@ protected:
 VunWebPage::VunWebPage(QObject *parent)
     : QWebEnginePage(parent)
     , m_channel(new QWebChannel(this))
+    , m_emptyChannel(new QWebChannel(this))
 {
+    setWebChannel(m_emptyChannel);
     scripts().insert(channelScript());
 }
 
@@ -84,7 +86,7 @@ bool VunWebPage::isTrusted(const QUrl &address) const
 
 bool VunWebPage::bridgeOffered() const
 {
-    return webChannel() != nullptr;
+    return webChannel() == m_channel;
 }
 
 bool VunWebPage::openExternal(const QUrl &address)
@@ -119,8 +121,10 @@ QWebEnginePage *VunWebPage::createWindow(WebWindowType type)
 void VunWebPage::offerBridgeFor(const QUrl &address)
 {
     // Bridge objects act for the signed-in user: a document of any other origin (a link
-    // followed, a redirect, a script's navigation) must not reach them.
-    QWebChannel *wanted = isTrusted(address) ? m_channel : nullptr;
+    // followed, a redirect, a script's navigation) must not reach them. Such documents
+    // talk to a channel without objects; taking the transport away is not enough, as a
+    // renderer that already has it keeps it for its next document.
+    QWebChannel *wanted = isTrusted(address) ? m_channel : m_emptyChannel;
     if (webChannel() != wanted)
         setWebChannel(wanted);
 }

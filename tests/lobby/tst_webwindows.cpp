@@ -1,0 +1,152 @@
+#include "enginecore.h"
+#include "extensionsystem.h"
+#include "mainwindow.h"
+#include "pages/financecenterwidget.h"
+#include "pages/helpcenterwidget.h"
+#include "widgetkit.h"
+
+#include <QDesktopServices>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <unistd.h>
+
+using VunEngine::CoreEngineControl;
+
+namespace {
+
+// A page of the service that reaches the client through its bridge object.
+const char kPage[] = "<!DOCTYPE html><html><head><script>"
+                     "new QWebChannel(qt.webChannelTransport, function (channel) {"
+                     "    window.bridge = channel.objects.%1;"
+                     "    document.title = window.bridge ? 'bridge' : 'no bridge';"
+                     "});"
+                     "</script></head><body>"
+                     "<a id='foreign' href='http://127.0.0.1:9/elsewhere.html'>elsewhere</a>"
+                     "<a id='own' href='second.html'>more help</a>"
+                     "</body></html>";
+
+QString title(VunWebView *view)
+{
+    return view->page()->title();
+}
+
+void runScript(VunWebView *view, const QString &script)
+{
+    view->page()->runJavaScript(script);
+}
+
+} // namespace
+
+class TestWebWindows : public QObject
+{
+    Q_OBJECT
+
+    ExtensionSystem::PluginManager manager;
+    QTemporaryDir server;
+    QList<QUrl> opened;
+
+    void writePage(const QString &path, const QString &bridgeName)
+    {
+        const QString file = server.path() + path;
+        QDir().mkpath(QFileInfo(file).path());
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QString::fromLatin1(kPage).arg(bridgeName).toUtf8());
+    }
+
+public slots:
+    // The system browser of this test.
+    void openInBrowser(const QUrl &url) { opened << url; }
+
+private slots:
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        QVERIFY(server.isValid());
+        writePage("/client/pages/notice/index.html", "myHelpCenter");
+        writePage("/client/pages/notice/second.html", "myHelpCenter");
+        writePage("/client/financial/index.html", "myFinanceCenter");
+        CoreEngineControl::signIn(CoreEngineControl::demoUser("teacher"));
+        CoreEngineControl::setServerUrl(QUrl::fromLocalFile(server.path()).toString());
+        QDesktopServices::setUrlHandler("http", this, "openInBrowser");
+        QDesktopServices::setUrlHandler("https", this, "openInBrowser");
+    }
+
+    void init() { opened.clear(); }
+
+    // The help page calls its bridge; closing through it deletes the window, and the main
+    // window's next request builds a new one.
+    void helpPageCallsItsBridge()
+    {
+        QScopedPointer<MainWindow> main(new MainWindow);
+        QMetaObject::invokeMethod(main.data(), "openHelpCenter");
+        QPointer<HelpCenterWidget> help = main->helpCenterWindow();
+        QVERIFY(help && help->isVisible());
+        QTRY_COMPARE_WITH_TIMEOUT(title(help->webView()), QStringLiteral("bridge"), 20000);
+
+        runScript(help->webView(), "bridge.openUrl('https://example.org/guide')");
+        QTRY_COMPARE(opened, QList<QUrl> { QUrl("https://example.org/guide") });
+
+        runScript(help->webView(), "bridge.closeWindow()");
+        QTRY_VERIFY(!help);
+        QVERIFY(!main->helpCenterWindow());
+        QMetaObject::invokeMethod(main.data(), "openHelpCenter");
+        QVERIFY(main->helpCenterWindow() && main->helpCenterWindow()->isVisible());
+        delete main->helpCenterWindow();
+    }
+
+    // Links of the service's own pages stay in the window and keep the bridge; links
+    // elsewhere open in the system browser.
+    void linksOfTheHelpPage()
+    {
+        HelpCenterWidget help;
+        help.show();
+        VunWebView *view = help.webView();
+        QTRY_COMPARE_WITH_TIMEOUT(title(view), QStringLiteral("bridge"), 20000);
+        const QUrl start = view->url();
+
+        runScript(view, "document.getElementById('foreign').click()");
+        QTRY_COMPARE(opened, QList<QUrl> { QUrl("http://127.0.0.1:9/elsewhere.html") });
+        QCOMPARE(view->url(), start);
+
+        runScript(view, "document.title = 'leaving'; document.getElementById('own').click()");
+        QTRY_COMPARE(view->url().fileName(), QStringLiteral("second.html"));
+        QTRY_COMPARE(title(view), QStringLiteral("bridge"));
+    }
+
+    // A document of any other origin in the same view is not offered the bridge.
+    void foreignDocumentGetsNoBridge()
+    {
+        FinanceCenterWidget finance;
+        VunWebView *view = finance.webView();
+        QTRY_COMPARE_WITH_TIMEOUT(title(view), QStringLiteral("bridge"), 20000);
+        view->setHtml(QString::fromLatin1(kPage).arg("myFinanceCenter"),
+                      QUrl("http://127.0.0.1:9/"));
+        QTRY_COMPARE_WITH_TIMEOUT(title(view), QStringLiteral("no bridge"), 20000);
+        QVERIFY(!view->webPage()->bridgeOffered());
+    }
+
+    // Closing the finance window only hides it.
+    void financeWindowHidesOnClose()
+    {
+        QPointer<FinanceCenterWidget> finance = new FinanceCenterWidget;
+        finance->show();
+        QVERIFY(finance->close());
+        QTest::qWait(0);
+        QVERIFY(finance && !finance->isVisible());
+        delete finance;
+    }
+};
+
+int main(int argc, char **argv)
+{
+    // Chromium's sandbox refuses to start as root; users are never root.
+    if (geteuid() == 0)
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+    TestWebWindows test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_webwindows.moc"

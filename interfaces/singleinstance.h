@@ -5,7 +5,9 @@
 // made of the application name and the user id, in the user's runtime folder (which only
 // that user can enter). Later instances find it with isRunning() and hand it a text with
 // sendMessage(); the first instance emits messageReceived(). Nothing forces a later
-// instance to end: the program decides what to do with isRunning().
+// instance to end: the program decides what to do with isRunning(). A later instance that
+// keeps running checks about once a second whether the listener still answers and takes the
+// socket over once it has gone (so a client that restarted itself is found by later starts).
 //
 // Wire format: a 4-byte big-endian length, then that many bytes of UTF-8; the receiver
 // answers one byte once it has taken the message. Messages from another user are refused
@@ -17,7 +19,8 @@
 #include <QString>
 
 class QLocalServer;
-class QLockFile;
+class QLocalSocket;
+class QTimer;
 
 class QtSingleApplication : public QApplication
 {
@@ -48,11 +51,18 @@ signals:
     void messageReceived(const QString &message);
 
 private:
-    void listen();
+    // Listens unless another instance answers (or is starting to listen). False only when
+    // listening failed for a reason of its own, which a later attempt would not change.
+    bool listen(int lockWaitMs);
     void acceptConnections();
+    void watchListener();
+    void takeOver();
 
     QString m_serverName;
     QLocalServer *m_server = nullptr;
+    // While another instance listens: the timer and the socket that check it still answers.
+    QTimer *m_watch = nullptr;
+    QLocalSocket *m_probe = nullptr;
     QString m_inputMsg;
 };
 

@@ -10,10 +10,13 @@
 #include <QLockFile>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QtEndian>
 #include <unistd.h>
 
 namespace {
+
+const int watchIntervalMs = 1000;
 
 // The user's runtime folder is created 0700 by Qt; without one, a folder of our own with
 // the same rights.
@@ -51,20 +54,21 @@ QtSingleApplication::QtSingleApplication(int &argc, char **argv)
     name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9._-]")), QStringLiteral("_"));
     m_serverName
         = privateFolder() + QLatin1Char('/') + name + QLatin1Char('-') + QString::number(getuid());
-    listen();
+    if (listen(3000) && !m_server)
+        watchListener();
 }
 
 QtSingleApplication::~QtSingleApplication() = default;
 
-void QtSingleApplication::listen()
+bool QtSingleApplication::listen(int lockWaitMs)
 {
     // Two instances starting together must not both remove the socket and listen: the
     // check, the removal of a stale socket and the listen happen under one lock.
     QLockFile lock(m_serverName + QStringLiteral(".lock"));
-    if (!lock.tryLock(3000))
-        return;
+    if (!lock.tryLock(lockWaitMs))
+        return true;
     if (answers(m_serverName, 1000))
-        return;
+        return true;
     QLocalServer::removeServer(m_serverName);
     m_server = new QLocalServer(this);
     m_server->setSocketOptions(QLocalServer::UserAccessOption);
@@ -73,9 +77,46 @@ void QtSingleApplication::listen()
                  qPrintable(m_server->errorString()));
         delete m_server;
         m_server = nullptr;
-        return;
+        return false;
     }
     connect(m_server, &QLocalServer::newConnection, this, &QtSingleApplication::acceptConnections);
+    return true;
+}
+
+void QtSingleApplication::watchListener()
+{
+    // The instance that listens may end while this one keeps running (a client restarting
+    // itself starts its successor first); later starts must then still find a running
+    // instance. A connection attempt every second tells whether the listener is still there.
+    m_probe = new QLocalSocket(this);
+    connect(m_probe, &QLocalSocket::connected, m_probe, &QLocalSocket::abort, Qt::QueuedConnection);
+    connect(m_probe, &QLocalSocket::errorOccurred, this,
+            [this](QLocalSocket::LocalSocketError error) {
+                // Only a missing socket, or one nobody accepts on, means the listener has
+                // gone; a time-out (a full backlog) means it is busy.
+                if (error == QLocalSocket::ServerNotFoundError
+                    || error == QLocalSocket::ConnectionRefusedError)
+                    QTimer::singleShot(0, this, &QtSingleApplication::takeOver);
+            });
+    m_watch = new QTimer(this);
+    connect(m_watch, &QTimer::timeout, this, [this] {
+        if (m_probe->state() == QLocalSocket::UnconnectedState)
+            m_probe->connectToServer(m_serverName);
+    });
+    m_watch->start(watchIntervalMs);
+}
+
+void QtSingleApplication::takeOver()
+{
+    if (m_server || !m_watch)
+        return;
+    // Another instance answers again, or holds the lock to take over itself: keep watching.
+    if (listen(0) && !m_server)
+        return;
+    delete m_watch;
+    m_watch = nullptr;
+    m_probe->deleteLater();
+    m_probe = nullptr;
 }
 
 void QtSingleApplication::acceptConnections()

@@ -5,6 +5,7 @@
 #include <QSignalSpy>
 #include <QtEndian>
 #include <QtTest>
+#include <unistd.h>
 
 namespace {
 
@@ -33,6 +34,46 @@ PeerResult runPeer(const QStringList &arguments)
     result.exitCode = peer.state() == QProcess::NotRunning ? peer.exitCode() : -1;
     result.output = peer.readAllStandardOutput();
     return result;
+}
+
+// An instance that keeps running (a client), printing the messages it receives.
+class ServingPeer
+{
+public:
+    ~ServingPeer()
+    {
+        m_process.closeWriteChannel();
+        if (!m_process.waitForFinished(5000))
+            m_process.kill();
+        m_process.waitForFinished(5000);
+    }
+
+    void start(const QString &name) { m_process.start(PEER, { name, "--serve" }); }
+    void kill() { m_process.kill(); }
+
+    // Waits until the peer has printed `line`.
+    bool waitForLine(const QByteArray &line)
+    {
+        const QDeadlineTimer deadline(10000);
+        for (;;) {
+            m_output += m_process.readAllStandardOutput();
+            if (m_output.split('\n').contains(line))
+                return true;
+            if (!m_process.waitForReadyRead(int(deadline.remainingTime())))
+                return false;
+        }
+    }
+
+private:
+    QProcess m_process;
+    QByteArray m_output;
+};
+
+bool answers(const QString &serverName)
+{
+    QLocalSocket socket;
+    socket.connectToServer(serverName);
+    return socket.waitForConnected(1000);
 }
 
 QByteArray frame(quint32 length, const QByteArray &body)
@@ -88,6 +129,43 @@ private slots:
         const PeerResult peer = runPeer({ "someotherapp", "pelrow://x" });
         QCOMPARE(peer.output, QByteArray("running=0\n"));
         QCOMPARE(peer.exitCode, 1);
+    }
+
+    void laterInstanceTakesOver_data()
+    {
+        QTest::addColumn<bool>("killed");
+
+        QTest::newRow("listener quits") << false;
+        QTest::newRow("listener killed, its socket left behind") << true;
+    }
+
+    // A client restarting itself starts its successor while it still runs; links opened
+    // after it has ended must reach the successor.
+    void laterInstanceTakesOver()
+    {
+        QFETCH(bool, killed);
+
+        const QString name = "pelrowrelay";
+        const QString serverName = QFileInfo(app()->serverName())
+                                       .dir()
+                                       .filePath(QString("%1-%2").arg(name).arg(getuid()));
+        const QString url = "pelrow://join?sn=77";
+        ServingPeer successor;
+        {
+            ServingPeer first;
+            first.start(name);
+            QVERIFY(first.waitForLine("running=0"));
+            successor.start(name);
+            QVERIFY(successor.waitForLine("running=1"));
+            if (killed)
+                first.kill();
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(answers(serverName), 10000);
+
+        const PeerResult later = runPeer({ name, url });
+        QCOMPARE(later.output, QByteArray("running=1\n"));
+        QCOMPARE(later.exitCode, 0);
+        QVERIFY(successor.waitForLine("message=" + url.toUtf8()));
     }
 
     void badFramesAreDropped_data()

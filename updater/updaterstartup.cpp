@@ -26,8 +26,11 @@ int UpdaterStartup::run(const QStringList &arguments)
 
     ExtractArguments *run = ExtractArguments::instance();
     const int refused = run->take(arguments);
-    // The web sites the download page is chosen from come with the installation.
-    UpdaterConfiguration::load(UpdaterConfiguration::pathIn(run->installPath));
+    // The web sites the download page is chosen from come with the installation. Without an
+    // installation folder (a second-stage argument that is no JSON object) the defaults are
+    // used: the path would otherwise name a file at the filesystem root.
+    UpdaterConfiguration::load(
+        run->installPath.isEmpty() ? QString() : UpdaterConfiguration::pathIn(run->installPath));
     if (refused != 0) {
         Utils::openDownloadPage(run->mainAppName, run->lang);
         return refused;

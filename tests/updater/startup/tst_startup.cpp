@@ -60,6 +60,9 @@ void TestStartup::init()
     arguments->option.clear();
     arguments->autoLoginUrl.clear();
     arguments->lang.clear();
+    // A process starts with no run values; a refused argument changes none of them.
+    arguments->installPath.clear();
+    arguments->mainAppName.clear();
 }
 
 void TestStartup::cleanup()
@@ -82,14 +85,28 @@ void TestStartup::refusesArgumentLists_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<int>("code");
-    QTest::addColumn<bool>("pageOpened");
+    QTest::addColumn<QString>("page");
 
     const QString program = QStringLiteral("VunUpdater");
+    const QString installed
+        = QString::fromUtf8(QJsonDocument(QJsonObject {
+                                              { "option", "-CALL" },
+                                              { "mainAppName", "pelrow" },
+                                              { "installPath", VUN_TEST_DATA_DIR "/configured" },
+                                          })
+                                .toJson(QJsonDocument::Compact));
+    const QString configured
+        = "https://pelrow.configured.example/clientview.php?action=download_en";
+    const QString pelrow = "https://www.pelrow.example/clientview.php?action=download_en";
+    const QString main = "https://www.vun.example/clientview.php?action=download_en";
+    // The installed row comes first: the rows after it, without an installation folder, must
+    // be back on the built-in web sites.
     // clang-format off
-    QTest::newRow("three elements") << QStringList { program, "a", "b" }                                << -1 << false;
-    QTest::newRow("not JSON")       << QStringList { program, "{option" }                               << -2 << true;
-    QTest::newRow("JSON array")     << QStringList { program, "[]" }                                    << -2 << true;
-    QTest::newRow("option word")    << QStringList { program, "{\"option\":\"-CALL\",\"mainAppName\":\"pelrow\"}" } << -3 << true;
+    QTest::newRow("three elements")         << QStringList { program, "a", "b" }      << -1 << QString();
+    QTest::newRow("option word, installed") << QStringList { program, installed }     << -3 << configured;
+    QTest::newRow("not JSON")               << QStringList { program, "{option" }     << -2 << main;
+    QTest::newRow("JSON array")             << QStringList { program, "[]" }          << -2 << main;
+    QTest::newRow("option word")            << QStringList { program, "{\"option\":\"-CALL\",\"mainAppName\":\"pelrow\"}" } << -3 << pelrow;
     // clang-format on
 }
 
@@ -97,12 +114,9 @@ void TestStartup::refusesArgumentLists()
 {
     QFETCH(QStringList, arguments);
     QFETCH(int, code);
-    QFETCH(bool, pageOpened);
+    QFETCH(QString, page);
     QCOMPARE(UpdaterStartup::run(arguments), code);
-    QCOMPARE(m_openedPages.size(), pageOpened ? 1 : 0);
-    if (pageOpened)
-        QVERIFY(m_openedPages.first().toString().endsWith(
-            QLatin1String("/clientview.php?action=download_en")));
+    QCOMPARE(m_openedPages, page.isEmpty() ? QList<QUrl>() : QList<QUrl> { QUrl(page) });
     QVERIFY(QApplication::topLevelWidgets().isEmpty());
 }
 

@@ -71,7 +71,7 @@ std::string makeNoteBlock(const char *text, size_t length)
 {
     LogWriterState &state = logWriterState();
     std::string block;
-    boost::lock_guard<boost::mutex> lock(state.bufferMutex);
+    BufferLock lock(state);
     if (state.buffer)
         state.buffer->makePlainBlock(text, length, block);
     return block;
@@ -87,7 +87,7 @@ bool writeBufferedBlock(LogWriterState &state)
 {
     boost::lock_guard<boost::mutex> fileLock(state.fileMutex);
     {
-        boost::lock_guard<boost::mutex> lock(state.bufferMutex);
+        BufferLock lock(state);
         if (!state.buffer)
             return false;
         if (state.buffer->contentLength() == 0)
@@ -95,7 +95,7 @@ bool writeBufferedBlock(LogWriterState &state)
     }
     const bool opened = !state.logFolder.empty() && openLogFile(state.logFolder);
     {
-        boost::lock_guard<boost::mutex> lock(state.bufferMutex);
+        BufferLock lock(state);
         if (!state.buffer)
             return false;
         const LogBlockBuffer::View block = state.buffer->finishBlock();
@@ -114,31 +114,85 @@ bool writeBufferedBlock(LogWriterState &state)
     return true;
 }
 
+// Stores one formatted line in the buffer (the caller holds the buffer mutex); true when
+// the writer thread should wake.
+bool storeLine(LogBlockBuffer &buffer, const char *data, size_t length, bool fatal)
+{
+    char overflow[128];
+    if (buffer.contentLength() >= kLogOverflowThreshold) {
+        length = static_cast<size_t>(
+            std::snprintf(overflow, sizeof overflow,
+                          "[F][ sg_buffer_async.Length() >= BUFFER_BLOCK_LENTH*4/5, len: %d\n",
+                          static_cast<int>(buffer.contentLength())));
+        data = overflow;
+    }
+    const bool stored = buffer.write(data, length);
+    return fatal || (stored && buffer.contentLength() >= kLogWakeThreshold);
+}
+
+// Stores queued lines in the order of arrival; the caller holds the buffer mutex. It goes on
+// while lines keep coming, up to a bound and only while no one else waits for the buffer.
+// Once a line is marked done its owner returns and its memory is gone, so the next link is
+// read first.
+bool storePendingLines(LogWriterState &state)
+{
+    constexpr int kMaxLines = 256;
+    bool wake = false;
+    for (int stored = 0; stored < kMaxLines && state.priorityWaiters.load() == 0;) {
+        PendingLogLine *line = state.pendingLines.exchange(nullptr, std::memory_order_acquire);
+        if (!line)
+            break;
+        PendingLogLine *ordered = nullptr;
+        while (line) {
+            PendingLogLine *next = line->next;
+            line->next = ordered;
+            ordered = line;
+            line = next;
+        }
+        while (ordered) {
+            PendingLogLine *current = ordered;
+            ordered = current->next;
+            if (state.buffer)
+                wake = storeLine(*state.buffer, current->data, current->length, current->fatal)
+                    || wake;
+            current->done.store(true, std::memory_order_release);
+            ++stored;
+        }
+    }
+    return wake;
+}
+
+// The caller formats its line on its own thread and queues it; whichever caller holds the
+// buffer mutex stores all queued lines in one go. The compressor's state thus stays with one
+// thread for a run of lines instead of moving between threads with every line, and a line is
+// in the buffer before its call returns. Waiting callers spin about as long as a few lines
+// take, then sleep on the mutex.
 void appendLineAsync(const LogKit::LineInfo *info, const char *text)
 {
     char line[kLogLineBufferSize];
     LogTextBuffer formatted { line, sizeof line, 0 };
-    // Formatting needs no lock; only the buffer does.
     formatLogLine(info, text, formatted);
 
     LogWriterState &state = logWriterState();
-    bool wake = info && info->level == LogKit::Fatal;
-    {
-        boost::lock_guard<boost::mutex> lock(state.bufferMutex);
-        if (!state.buffer)
-            return;
-        const char *data = line;
-        size_t length = formatted.length;
-        char overflow[128];
-        if (state.buffer->contentLength() >= kLogOverflowThreshold) {
-            length = static_cast<size_t>(
-                std::snprintf(overflow, sizeof overflow,
-                              "[F][ sg_buffer_async.Length() >= BUFFER_BLOCK_LENTH*4/5, len: %d\n",
-                              static_cast<int>(state.buffer->contentLength())));
-            data = overflow;
+    PendingLogLine pending;
+    pending.data = line;
+    pending.length = formatted.length;
+    pending.fatal = info && info->level == LogKit::Fatal;
+    pending.next = state.pendingLines.load(std::memory_order_relaxed);
+    while (!state.pendingLines.compare_exchange_weak(
+        pending.next, &pending, std::memory_order_release, std::memory_order_relaxed)) { }
+
+    bool wake = false;
+    for (int spin = 0; !pending.done.load(std::memory_order_acquire); ++spin) {
+        const bool locked = spin < 4000
+            ? state.priorityWaiters.load() == 0 && state.bufferMutex.try_lock()
+            : (state.bufferMutex.lock(), true);
+        if (locked) {
+            wake = storePendingLines(state) || wake;
+            state.bufferMutex.unlock();
+        } else {
+            __builtin_ia32_pause();
         }
-        if (state.buffer->write(data, length) && state.buffer->contentLength() >= kLogWakeThreshold)
-            wake = true;
     }
     if (wake)
         notifyLogWriter();
@@ -203,6 +257,19 @@ LogWriterState &logWriterState()
     return state;
 }
 
+BufferLock::BufferLock(LogWriterState &state)
+    : m_state(state)
+{
+    ++m_state.priorityWaiters;
+    m_state.bufferMutex.lock();
+    --m_state.priorityWaiters;
+}
+
+BufferLock::~BufferLock()
+{
+    m_state.bufferMutex.unlock();
+}
+
 void notifyLogWriter()
 {
     LogWriterState &state = logWriterState();
@@ -225,7 +292,7 @@ void writeTipLine(const char *format, ...)
     std::string block;
     LogWriterState &state = logWriterState();
     {
-        boost::lock_guard<boost::mutex> lock(state.bufferMutex);
+        BufferLock lock(state);
         if (!state.buffer)
             return;
         state.buffer->makePlainBlock(text, std::min(static_cast<size_t>(length), sizeof text - 1),
@@ -310,7 +377,7 @@ void openLogWriter(int mode, bool compress, const char *folder, const char *name
     started = std::chrono::steady_clock::now();
     std::string leftOver;
     {
-        boost::lock_guard<boost::mutex> lock(state.bufferMutex);
+        BufferLock lock(state);
         state.bufferFilePath
             = std::string(folder) + "/" + namePrefix + "_" + std::to_string(getpid()) + ".mmap2";
         uint8_t *memory = acquireBufferMemory(state, state.bufferFilePath);
@@ -365,7 +432,7 @@ void closeLogWriter()
     if (state.writerThread.joinable())
         state.writerThread.join();
     {
-        boost::lock_guard<boost::mutex> lock(state.bufferMutex);
+        BufferLock lock(state);
         releaseBufferMemory(state);
     }
     boost::lock_guard<boost::mutex> lock(state.fileMutex);

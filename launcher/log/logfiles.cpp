@@ -113,7 +113,7 @@ void recoverLogBuffer(bool compress, const std::string &folder, const std::strin
 
     std::string content;
     {
-        boost::lock_guard<boost::mutex> lock(state.bufferMutex);
+        BufferLock lock(state);
         uint8_t *memory = acquireBufferMemory(state, bufferPath);
         state.buffer.reset(new LogBlockBuffer(memory, kLogBufferSize, compress, publicKey));
         // The block stays in the buffer file until it is in the log file: a start that dies
@@ -144,7 +144,7 @@ void recoverLogBuffer(bool compress, const std::string &folder, const std::strin
         }
     }
     {
-        boost::lock_guard<boost::mutex> lock(state.bufferMutex);
+        BufferLock lock(state);
         releaseBufferMemory(state);
     }
     {

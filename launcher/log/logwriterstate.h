@@ -22,6 +22,16 @@ constexpr size_t kLogMarkSize = 512;
 constexpr int kLogWriterWaitMs = 15 * 60 * 1000;
 constexpr int64_t kLogMaxAgeSeconds = 20 * 24 * 60 * 60;
 
+// A formatted line waiting for the buffer; lives on its caller's stack until `done`.
+struct PendingLogLine
+{
+    const char *data = nullptr;
+    size_t length = 0;
+    bool fatal = false;
+    PendingLogLine *next = nullptr;
+    std::atomic<bool> done { false };
+};
+
 struct LogWriterState
 {
     std::atomic<bool> closed { true };
@@ -47,12 +57,29 @@ struct LogWriterState
     bool wakePending = false; // guarded by wakeMutex
 
     boost::mutex bufferMutex;
+    std::atomic<PendingLogLine *> pendingLines { nullptr }; // newest first
+    std::atomic<int> priorityWaiters { 0 }; // non-appenders waiting for bufferMutex
     boost::mutex fileMutex;
     boost::mutex controlMutex; // open, close and recovery
     bool exitHandlerRegistered = false;
 };
 
 LogWriterState &logWriterState();
+
+// Holds bufferMutex for everyone but the appending callers (writer thread, control blocks,
+// open, close, recovery): callers that combine their lines step aside while it waits, so a
+// steady stream of lines cannot keep it from the buffer.
+class BufferLock
+{
+public:
+    explicit BufferLock(LogWriterState &state);
+    ~BufferLock();
+    BufferLock(const BufferLock &) = delete;
+    BufferLock &operator=(const BufferLock &) = delete;
+
+private:
+    LogWriterState &m_state;
+};
 
 // Wakes the writer thread.
 void notifyLogWriter();

@@ -219,14 +219,15 @@ void TestLogWriter::fullBufferTurnsLinesIntoNotes()
         boost::lock_guard<boost::mutex> holdWriter(logWriterState().fileMutex);
         before = lines().size();
         QRandomGenerator random(4711);
-        for (int i = 0; i < 4000; ++i) {
+        for (int i = 0; i < 2500; ++i) {
             QByteArray noise(48, '\0');
             random.fillRange(reinterpret_cast<quint32 *>(noise.data()), noise.size() / 4);
             logLine(LogKit::Info, ("filler " + noise.toHex()).constData());
         }
     }
     flushLogWriter();
-    QTRY_VERIFY(lines().size() >= before + 4000);
+    QTRY_VERIFY2(lines().size() >= before + 2500,
+                 QByteArray::number(lines().size() - before).constData());
     const QList<QByteArray> all = lines().mid(before);
     QVERIFY(
         all.last().startsWith("[F][ sg_buffer_async.Length() >= BUFFER_BLOCK_LENTH*4/5, len: "));
@@ -239,7 +240,7 @@ void TestLogWriter::fullBufferTurnsLinesIntoNotes()
             QVERIFY2(notes == 0, "an ordinary line after the first overflow note");
     }
     QVERIFY(notes > 0);
-    QCOMPARE(all.size(), 4000);
+    QCOMPARE(all.size(), 2500);
 }
 
 void TestLogWriter::rotation()

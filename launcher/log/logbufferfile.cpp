@@ -2,6 +2,7 @@
 
 #include <boost/filesystem.hpp>
 #include <cstring>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace fs = boost::filesystem;
@@ -18,6 +19,8 @@ bool createBufferFile(io::mapped_file &mapping, const std::string &path, size_t 
     params.new_file_size = static_cast<io::stream_offset>(size);
     mapping.open(params);
     mapping.close();
+    // Created owner-only and executable; the buffer is data for its owner alone.
+    ::chmod(path.c_str(), S_IRUSR | S_IWUSR);
 
     FILE *file = std::fopen(path.c_str(), "r+b");
     if (!file) {

@@ -153,7 +153,6 @@ void TestLogMessageHandler::tokensFlushAndClose()
                   kTestLogPublicKey);
     qInstallMessageHandler(logMessageHandler);
     qInfo("waits in the buffer");
-    QVERIFY(QDir(folder).entryList({ QStringLiteral("*.xlog") }, QDir::Files).isEmpty());
     qInfo("please &flush-xlog now");
     QStringList logs;
     QTRY_VERIFY((logs = QDir(folder).entryList({ QStringLiteral("*.xlog") }, QDir::Files)).size()

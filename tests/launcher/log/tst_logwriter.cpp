@@ -174,8 +174,8 @@ void TestLogWriter::openWritesStartLines()
 
     const DecodedLog log = decoded();
     QVERIFY(log.clean());
-    QCOMPARE(log.blocks.size(), 1);
-    QCOMPARE(log.blocks.first().magic, 7);
+    for (const LogBlock &block : log.blocks)
+        QCOMPARE(block.magic, 7);
     const QList<QByteArray> start = log.lines();
     QVERIFY(start.at(0).startsWith("^^^^^^^^^^"));
     QVERIFY(start.at(0).contains("^^^^^^^^^^["

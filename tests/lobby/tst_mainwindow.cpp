@@ -227,7 +227,7 @@ private slots:
         VunSettings::instance()->setHideToTrayFlag(atStart);
         QPointer<MainWindow> w = shownWindow();
         VunSettings::instance()->setHideToTrayFlag(later);
-        w->findChild<QPushButton *>("closeButton")->click();
+        QTest::mouseClick(w->findChild<QPushButton *>("closeButton"), Qt::LeftButton);
         if (hides) {
             QVERIFY(w && !w->isVisible());
             delete w;

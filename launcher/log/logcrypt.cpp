@@ -141,13 +141,13 @@ LogCrypt::~LogCrypt()
 void LogCrypt::writeHeader(uint8_t *header, uint8_t magic, uint16_t sequence, int hour,
                            uint32_t length) const
 {
-    header[0] = magic;
-    header[1] = uint8_t(sequence);
-    header[2] = uint8_t(sequence >> 8);
-    header[3] = uint8_t(hour);
-    header[4] = uint8_t(hour);
-    storeLe32(header + 5, length);
-    std::memcpy(header + 9, m_publicKey, kPublicKeyLength);
+    header[offsetof(LogBlockHeader, magic)] = magic;
+    header[offsetof(LogBlockHeader, sequence)] = uint8_t(sequence);
+    header[offsetof(LogBlockHeader, sequence) + 1] = uint8_t(sequence >> 8);
+    header[offsetof(LogBlockHeader, beginHour)] = uint8_t(hour);
+    header[offsetof(LogBlockHeader, endHour)] = uint8_t(hour);
+    storeLe32(header + offsetof(LogBlockHeader, dataLength), length);
+    std::memcpy(header + offsetof(LogBlockHeader, publicKey), m_publicKey, kPublicKeyLength);
 }
 
 void LogCrypt::writeLineBlockHeader(uint8_t *header, bool compressed, int hour) const
@@ -197,13 +197,13 @@ bool LogCrypt::isValidHeader(const uint8_t *block, size_t size)
 
 uint32_t LogCrypt::dataLength(const uint8_t *header)
 {
-    return loadLe32(header + 5);
+    return loadLe32(header + offsetof(LogBlockHeader, dataLength));
 }
 
 void LogCrypt::setDataLength(uint8_t *header, uint32_t length)
 {
     // One 32-bit store, so that a process killed around it leaves either length behind.
-    std::memcpy(header + 5, &length, sizeof length);
+    std::memcpy(header + offsetof(LogBlockHeader, dataLength), &length, sizeof length);
     static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "headers are little-endian");
 }
 
@@ -214,7 +214,7 @@ void LogCrypt::addDataLength(uint8_t *header, uint32_t added)
 
 void LogCrypt::setEndHour(uint8_t *header, int hour)
 {
-    header[4] = uint8_t(hour);
+    header[offsetof(LogBlockHeader, endHour)] = uint8_t(hour);
 }
 
 void LogCrypt::writeTail(uint8_t *tail)

@@ -15,10 +15,22 @@
 #include <cstdint>
 #include <string>
 
+// The header that starts every block, as it lies in the file (no padding, little-endian).
+struct __attribute__((packed)) LogBlockHeader
+{
+    uint8_t magic;
+    uint16_t sequence;
+    uint8_t beginHour;
+    uint8_t endHour;
+    uint32_t dataLength;
+    uint8_t publicKey[64];
+};
+static_assert(sizeof(LogBlockHeader) == 73, "the block header is 73 bytes");
+
 class LogCrypt
 {
 public:
-    static constexpr size_t kHeaderLength = 73;
+    static constexpr size_t kHeaderLength = sizeof(LogBlockHeader);
     static constexpr size_t kTailLength = 1;
     static constexpr size_t kPublicKeyLength = 64;
     static constexpr size_t kGroupLength = 8;

@@ -137,7 +137,10 @@ void ImMgr::showMainWindow()
         tracker->moveToThread(timeThread);
         timeThread->start(QThread::InheritPriority);
     }
-    engineFuture = QtConcurrent::run(this, &ImMgr::initEngine);
+    // A second start beside a running one would escape release(), which waits for the
+    // start it holds before the engines go.
+    if (!engineFuture.isRunning())
+        engineFuture = QtConcurrent::run(this, &ImMgr::initEngine);
 }
 
 void ImMgr::onGuestLoginSucceed()

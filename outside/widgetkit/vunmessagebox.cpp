@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
@@ -142,11 +143,14 @@ QPushButton *VunMessageBox::button(StandardButton which) const
 
 int VunMessageBox::exec()
 {
+    const QString boxTitle = title();
     Journal::record("VunMessageBox.exec",
-                    { title(), text(), int(m_icon), int(m_theme), int(m_buttons) });
-    // Rejected (0) is NoButton, so a box closed without a button never reports one.
+                    { boxTitle, text(), int(m_icon), int(m_theme), int(m_buttons) });
+    // Rejected (0) is NoButton, so a box closed without a button never reports one. The
+    // box may be gone on return (its parent window destroyed meanwhile): no member is
+    // read after exec().
     const int answer = QDialog::exec();
-    Journal::record("VunMessageBox.answer", { title(), answer });
+    Journal::record("VunMessageBox.answer", { boxTitle, answer });
     return answer;
 }
 
@@ -212,8 +216,9 @@ void VunMessageBox::askAnswerer()
 {
     if (!isVisible() || !answerer())
         return;
+    QPointer<VunMessageBox> self(this);
     const int answer = answerer()(this);
-    if (answer == LeaveOpen)
+    if (answer == LeaveOpen || !self)
         return;
     if (answer == NoButton)
         close();

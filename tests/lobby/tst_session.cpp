@@ -252,16 +252,26 @@ private slots:
         QCOMPARE(visibleProfileDialogs(), dialogs);
     }
 
+    void shutdownWaitsForEngineStart_data()
+    {
+        QTest::addColumn<int>("showRequests");
+        QTest::newRow("shown once") << 1;
+        QTest::newRow("guide asks twice") << 2;
+    }
+
     // Shutting down while the engines are starting waits for the start to end before any
-    // engine is released.
+    // engine is released; a second request to show the window starts no second one.
     void shutdownWaitsForEngineStart()
     {
+        QFETCH(int, showRequests);
         startLobby(CoreEngineControl::demoUser("teacher"), true);
         emit ImSignalObject::instance()->hasLogined();
         // The start is in its pause before the engines' first requests.
         QTRY_VERIFY(Journal::contains("CourseEngine.initForUser"));
         QVERIFY(session()->isEngineStartRunning());
         Journal::clear();
+        for (int i = 1; i < showRequests; ++i)
+            emit EnvCheckAgent::instance()->signalShowMainWindow();
         lobby->aboutToShutdown();
         const int requests = kEngineStart.indexOf("CoreEngine.requestLoginReady");
         QCOMPARE(engineCalls(), (kEngineStart.mid(requests) + kReleases));

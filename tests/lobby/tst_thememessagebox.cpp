@@ -5,12 +5,15 @@
 
 // The log lines a box leaves, as the message handler sees them.
 static QStringList g_lines;
+static QStringList g_functions;
 static QtMessageHandler g_previous = nullptr;
 
 static void capture(QtMsgType type, const QMessageLogContext &context, const QString &text)
 {
-    if (type == QtInfoMsg)
+    if (type == QtInfoMsg) {
         g_lines << text;
+        g_functions << QString::fromUtf8(context.function);
+    }
     g_previous(type, context, text);
 }
 
@@ -20,7 +23,11 @@ class TestThemeMessageBox : public QObject
 
 private slots:
     void initTestCase() { g_previous = qInstallMessageHandler(capture); }
-    void init() { g_lines.clear(); }
+    void init()
+    {
+        g_lines.clear();
+        g_functions.clear();
+    }
     void cleanup() { VunMessageBox::setAnswerer({}); }
 
     void helpers_data()
@@ -45,8 +52,8 @@ private slots:
     }
 
     // The helpers show their icon on theme 1, log title and text twice before the box
-    // appears, and return what the user did: a box closed without a button never answers
-    // with its default button.
+    // appears (the second line from the helper itself), and return what the user did: a
+    // box closed without a button never answers with its default button.
     void helpers()
     {
         QFETCH(int, helper);
@@ -79,6 +86,9 @@ private slots:
         QCOMPARE(linesWhenShown, 2);
         QCOMPARE(g_lines.value(0), QStringLiteral("\"Title\" \"Text\""));
         QCOMPARE(g_lines.value(1), g_lines.value(0));
+        const char *const helperNames[] = { "::warning(", "::information(", "::question(" };
+        QVERIFY2(g_functions.value(1).contains(QLatin1String(helperNames[helper])),
+                 qPrintable(g_functions.value(1)));
     }
 
     // A box built directly shows no icon, logs once, and keeps a button's new text.

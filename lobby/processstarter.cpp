@@ -13,7 +13,9 @@ ProcessStarter::Starter &starter()
 
 bool ProcessStarter::startDetached(const QString &program, const QStringList &arguments)
 {
-    qInfo() << "start" << program << arguments;
+    // The arguments may carry the auto-login URL with its credentials: only their count is
+    // logged.
+    qInfo() << "start" << program << "with" << arguments.size() << "arguments";
     if (starter())
         return starter()(program, arguments);
     return QProcess::startDetached(program, arguments);

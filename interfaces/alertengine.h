@@ -2,8 +2,8 @@
 // alertengine: the notice engine. A singleton living on the application's thread; init,
 // requestData and the getters may be called from any thread.
 //
-// For tests and the offline demo the counts are set directly; each setter emits the signal
-// the server's answer would.
+// For tests the counts are set directly; each setter emits the signal the server's answer
+// would. Offline, requestData answers with the demo's unread notices.
 
 #include <QAtomicInt>
 #include <QObject>

@@ -1,40 +1,15 @@
 #pragma once
-// alertpanel: the notice centre window and the object that announces new notices.
-// GUI thread.
+// alertpanel: the notice centre window, the object that announces new notices, and the
+// notice windows that pop up at the lower right of the screen. GUI thread. One header per
+// class below; include this one.
 
-#include <QWidget>
-
-// The notice centre: friend requests and group notices, one tab each. A top-level window.
-class NoticeCenterWidget : public QWidget
-{
-    Q_OBJECT
-
-public:
-    explicit NoticeCenterWidget(QWidget *parent = nullptr);
-
-    void showFriendRequestIndex();
-    void showGroupNoticeIndex();
-    // 0 friend requests, 1 group notices.
-    int currentIndex() const { return m_index; }
-
-private:
-    int m_index = 0;
-};
-
-// Announces the notices that should pop up. One per process.
-class NoticeCenterObject : public QObject
-{
-    Q_OBJECT
-
-public:
-    static NoticeCenterObject *instance();
-    static void release();
-
-signals:
-    void popChatMessageNoticeSignal(quint64 id, bool isGroup, QString message);
-    void popContactorAddNoticeSignal();
-    void popGroupNoticeSignal(quint64 id, bool isGroup, QString text);
-
-private:
-    NoticeCenterObject() = default;
-};
+#include "alertpanel/classnoticemanager.h"
+#include "alertpanel/classnoticewidget.h"
+#include "alertpanel/classstudyreportnotice.h"
+#include "alertpanel/freemeetingnoticeinfo.h"
+#include "alertpanel/friendrequestnotice.h"
+#include "alertpanel/newchatnotice.h"
+#include "alertpanel/noticecenterobject.h"
+#include "alertpanel/noticecenterwidget.h"
+#include "alertpanel/popupnotice.h"
+#include "alertpanel/trialclassroomnoticewidget.h"

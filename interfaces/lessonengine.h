@@ -2,8 +2,10 @@
 // lessonengine: the course engine. A singleton living on the application's thread;
 // initForUser and requestData may be called from any thread.
 
+#include <QDateTime>
 #include <QMetaType>
 #include <QObject>
+#include <QSharedPointer>
 #include <QString>
 
 namespace VunEngine {
@@ -16,6 +18,17 @@ struct LessonInfo
     bool invitable = false;
 
     bool canInvite() const { return invitable; }
+};
+
+// A lesson as the notices about it carry it: a lesson that is about to start or has changed.
+struct SnapshotLesson
+{
+    quint64 lessonId = 0;
+    quint64 courseId = 0;
+    // The classroom the lesson is held in (what commandhub's Model reports while it is open).
+    quint64 classroomId = 0;
+    QString title;
+    QDateTime startTime;
 };
 
 class CourseEngine : public QObject
@@ -44,3 +57,4 @@ private:
 } // namespace VunEngine
 
 Q_DECLARE_METATYPE(VunEngine::LessonInfo)
+Q_DECLARE_METATYPE(QSharedPointer<VunEngine::SnapshotLesson>)

@@ -11,7 +11,6 @@
 #include <QSettings>
 #include <QString>
 #include <QStringList>
-
 #include <memory>
 
 namespace Platform {
@@ -85,5 +84,8 @@ bool processRunning(qint64 pid, const QString &exeFileName);
 // panel; Unknown when there is none. In platformgui; needs a QGuiApplication.
 enum class TaskbarEdge { Left = 0, Top = 1, Right = 2, Bottom = 3, Unknown = -1 };
 TaskbarEdge taskbarEdge(QRect *rect = nullptr);
+// Tests: taskbarEdge reports this edge and rectangle from now on, as if a panel sat there;
+// Unknown returns to the screens' own answer.
+void simulateTaskbar(TaskbarEdge edge, const QRect &rect = QRect());
 
 } // namespace Platform

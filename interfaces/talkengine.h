@@ -3,8 +3,8 @@
 // requestData and the getters may be called from any thread. Its signals reach receivers
 // on other threads queued.
 //
-// For tests and the offline demo the unread count is set directly (setUnreadMessageCount
-// emits updateSessions, as the server's answer would).
+// For tests the unread count is set directly (setUnreadMessageCount emits updateSessions, as
+// the server's answer would); offline, requestData answers with the demo's unread messages.
 
 #include <QAtomicInt>
 #include <QObject>

@@ -41,7 +41,7 @@ signals:
     // Meetings and classrooms.
     void menuCreateOpenClass();
     void menuSearchOpenClass(const QString &sn, bool autoJoin);
-    void signalStartupClassroom(quint64 classroomId, quint64 lessonId, quint64 courseId,
+    void signalStartupClassroom(quint64 lessonId, quint64 classroomId, quint64 courseId,
                                 int roomType, bool autoRecord);
 
     // Homework views.

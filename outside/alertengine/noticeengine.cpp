@@ -6,6 +6,7 @@
 #include <QThread>
 
 namespace {
+const int kDemoUnreadNotices = 1;
 QReadWriteLock g_lock;
 VunEngine::NoticeEngine *g_instance = nullptr;
 } // namespace
@@ -52,6 +53,9 @@ void NoticeEngine::init()
 void NoticeEngine::requestData()
 {
     Journal::record("NoticeEngine.requestData");
+    // The offline demo's notices: one unread friend request, answered as the server would.
+    QMetaObject::invokeMethod(
+        this, [this] { setUnreadNoticeCount(kDemoUnreadNotices); }, Qt::QueuedConnection);
 }
 
 int NoticeEngine::getUnreadNoticeCount() const

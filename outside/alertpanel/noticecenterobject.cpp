@@ -7,6 +7,13 @@ namespace {
 QPointer<NoticeCenterObject> g_instance;
 }
 
+NoticeCenterObject::NoticeCenterObject()
+{
+    // The notices may be announced from the engines' threads.
+    qRegisterMetaType<QSharedPointer<VunEngine::SnapshotLesson>>();
+    qRegisterMetaType<FreeMeetingNoticeInfo>();
+}
+
 NoticeCenterObject *NoticeCenterObject::instance()
 {
     if (!g_instance)

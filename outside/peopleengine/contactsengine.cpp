@@ -64,3 +64,54 @@ void ContactsEngine::requestCreateCluster(const ClusterID &id)
 }
 
 } // namespace VunEngine
+
+namespace VunEngine {
+
+QSharedPointer<ClusterInfo> ContactsEngine::findClusterInfoById(quint64 uid) const
+{
+    return findClusterInfo(ClusterID(uid, 1), false);
+}
+
+QSharedPointer<ClusterInfo> ContactsEngine::findClusterInfo(const ClusterID &id, bool) const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_records.value(id.toString());
+}
+
+bool ContactsEngine::isWaitingSync(const ClusterID &id) const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_waiting.contains(id.toString());
+}
+
+void ContactsEngine::addClusterInfo(const QSharedPointer<ClusterInfo> &info)
+{
+    if (!info)
+        return;
+    QMutexLocker locker(&m_mutex);
+    m_records.insert(info->id().toString(), info);
+}
+
+void ContactsEngine::removeClusterInfo(const ClusterID &id)
+{
+    QMutexLocker locker(&m_mutex);
+    m_records.remove(id.toString());
+}
+
+void ContactsEngine::clearClusterInfos()
+{
+    QMutexLocker locker(&m_mutex);
+    m_records.clear();
+    m_waiting.clear();
+}
+
+void ContactsEngine::setWaitingSync(const ClusterID &id, bool waiting)
+{
+    QMutexLocker locker(&m_mutex);
+    if (waiting)
+        m_waiting.insert(id.toString());
+    else
+        m_waiting.remove(id.toString());
+}
+
+} // namespace VunEngine

@@ -1,12 +1,46 @@
 #include "platform.h"
 
 #include <QGuiApplication>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QScreen>
 
 namespace Platform {
 
+namespace {
+
+struct Simulated
+{
+    QMutex mutex;
+    TaskbarEdge edge = TaskbarEdge::Unknown;
+    QRect rect;
+};
+
+Simulated &simulated()
+{
+    static Simulated s;
+    return s;
+}
+
+} // namespace
+
+void simulateTaskbar(TaskbarEdge edge, const QRect &rect)
+{
+    QMutexLocker locker(&simulated().mutex);
+    simulated().edge = edge;
+    simulated().rect = edge == TaskbarEdge::Unknown ? QRect() : rect;
+}
+
 TaskbarEdge taskbarEdge(QRect *rect)
 {
+    {
+        QMutexLocker locker(&simulated().mutex);
+        if (simulated().edge != TaskbarEdge::Unknown) {
+            if (rect)
+                *rect = simulated().rect;
+            return simulated().edge;
+        }
+    }
     const QScreen *screen = QGuiApplication::primaryScreen();
     if (!screen) {
         if (rect)

@@ -6,6 +6,7 @@
 #include <QThread>
 
 namespace {
+const int kDemoUnreadMessages = 3;
 QReadWriteLock g_lock;
 VunEngine::ChatEngine *g_instance = nullptr;
 } // namespace
@@ -52,6 +53,9 @@ void ChatEngine::init()
 void ChatEngine::requestData()
 {
     Journal::record("ChatEngine.requestData");
+    // The offline demo's chat list: a few unread messages, answered as the server would.
+    QMetaObject::invokeMethod(
+        this, [this] { setUnreadMessageCount(kDemoUnreadMessages); }, Qt::QueuedConnection);
 }
 
 int ChatEngine::getUnreadMessageCount() const

@@ -1,132 +1,177 @@
 #include "leftbar.h"
 
+#include "chatnumberlabel.h"
+#include "corekit.h"
 #include "enginecore.h"
+#include "noticenumberlabel.h"
+#include "platform.h"
+#include "settingsnumberlabel.h"
 #include "sharedui.h"
 #include "widgetkit.h"
 
+#include <QFile>
+#include <QHBoxLayout>
 #include <QMouseEvent>
-#include <QPainter>
-#include <QPainterPath>
 #include <QPushButton>
+#include <QSpacerItem>
 #include <QVBoxLayout>
+
+using VunEngine::CoreEngine;
+
+namespace {
+
+void addFixedSpacer(QVBoxLayout *layout, int height)
+{
+    layout->addSpacerItem(new QSpacerItem(0, height, QSizePolicy::Expanding, QSizePolicy::Fixed));
+}
+
+} // namespace
 
 LeftBar::LeftBar(QWidget *parent)
     : QWidget(parent)
-    , m_avatarButton(new QPushButton(this))
 {
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
     setAttribute(Qt::WA_StyledBackground);
     setObjectName("leftBar");
     setMinimumHeight(720);
     setFixedWidth(80);
-    setStyleSheet("QWidget#leftBar{background-color:#434555;}"
-                  "QPushButton{background:transparent;border:none;color:#B8BCCC;font-size:11px;"
-                  "padding:0px;}"
-                  "QPushButton:hover{color:#FFFFFF;}"
-                  "QPushButton:checked{color:#FFFFFF;background:#5A5D70;border-radius:6px;}"
-                  "QPushButton#avatarButton{background:transparent;border:none;}");
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addSpacing(50);
+    addFixedSpacer(layout, 50);
+    layout->addWidget(createAvatarPart());
+    addFixedSpacer(layout, 20);
+    layout->addWidget(createModulePart());
+    layout->addStretch();
+    layout->addWidget(createBottomPart());
+    layout->addSpacing(30);
 
-    m_avatarButton->setObjectName("avatarButton");
-    m_avatarButton->setFixedSize(44, 44);
-    m_avatarButton->setIconSize(QSize(44, 44));
-    updateAvatar();
-    connect(VunEngine::CoreEngine::instance(), &VunEngine::CoreEngine::signalUserAvatarGet, this,
-            &LeftBar::updateAvatar);
-    connect(m_avatarButton, &QPushButton::clicked, this, &LeftBar::avatarButtonClicked);
-    layout->addWidget(m_avatarButton, 0, Qt::AlignHCenter);
-    layout->addSpacing(20);
+    QFile sheet(":/im/qss/leftbar_meeting.qss");
+    if (sheet.open(QIODevice::ReadOnly))
+        setStyleSheet(QString::fromUtf8(sheet.readAll()));
 
-    const struct
-    {
-        const char *name;
-        const char *module;
-        QString text;
-        QString tip;
-        void (LeftBar::*signal)();
-    } modules[] = {
-        { "meetingButton", "meeting", tr("Meet"), tr("Meeting"), &LeftBar::meetingButtonClicked },
-        { "cloudButton", "cloud", tr("Cloud"), tr("CloudDisk"), &LeftBar::cloudButtonClicked },
-        { "chatButton", "chat", tr("Chat"), tr("Chat"), &LeftBar::chatButtonClicked },
-        { "contactButton", "contact", tr("People"), tr("Contact"), &LeftBar::contactButtonClicked },
-        { "courseButton", "course", tr("Course"), tr("Course"), &LeftBar::courseButtonClicked },
-    };
-    int index = 0;
-    for (const auto &m : modules) {
-        VunPopupButton *button = addModuleButton(m.name, m.text, m.tip);
-        connect(button, &QPushButton::clicked, this, m.signal);
-        m_moduleButtons.insert(m.module, button);
-        submoduleIndex.insert(m.module, index++);
-        layout->addSpacing(12);
-        layout->addWidget(button, 0, Qt::AlignHCenter);
-        layout->addSpacing(12);
+    chatBadge = new ChatNumberLabel(this);
+    noticeBadge = new NoticeNumberLabel(this);
+    settingsBadge = new SettingsNumberLabel(this);
+    for (NumberLabel *badge :
+         { static_cast<NumberLabel *>(chatBadge), static_cast<NumberLabel *>(noticeBadge),
+           static_cast<NumberLabel *>(settingsBadge) }) {
+        badge->setFixedSize(22, 22);
+        badge->raise();
     }
-    connect(m_moduleButtons.value("chat"), &VunPopupButton::doubleClicked, this,
-            &LeftBar::chatButtonDoubleClicked);
-    m_moduleButtons.value("meeting")->setChecked(true);
-
-    layout->addStretch(1);
-    m_noticeCenterButton = new VunPopupButton(this);
-    m_noticeCenterButton->setObjectName("noticeCenterButton");
-    m_noticeCenterButton->setText(tr("Notice"));
-    m_noticeCenterButton->setToolTip(tr("NoticeCenter"));
-    connect(m_noticeCenterButton, &QPushButton::clicked, this, &LeftBar::noticeCenterButtonClicked);
-    auto *deviceCheckButton = new VunPopupButton(this);
-    deviceCheckButton->setObjectName("deviceCheckButton");
-    deviceCheckButton->setText(tr("Device"));
-    deviceCheckButton->setToolTip(tr("DeviceCheck"));
-    connect(deviceCheckButton, &QPushButton::clicked, this, &LeftBar::deviceCheckButtonClicked);
-    m_settingButton = new VunPopupButton(this);
-    m_settingButton->setObjectName("settingButton");
-    m_settingButton->setText(tr("Set"));
-    m_settingButton->setToolTip(tr("Set"));
-    connect(m_settingButton, &QPushButton::clicked, this, &LeftBar::settingButtonClicked);
-    for (QPushButton *b : { static_cast<QPushButton *>(m_noticeCenterButton),
-                            static_cast<QPushButton *>(deviceCheckButton),
-                            static_cast<QPushButton *>(m_settingButton) }) {
-        b->setFixedSize(56, 24);
-        b->setCursor(Qt::PointingHandCursor);
-        layout->addWidget(b, 0, Qt::AlignHCenter);
-        layout->addSpacing(12);
-    }
-    layout->addSpacing(18);
+    // The chat button's top edge: 50 + 44 + 20 above the module part, then 12 + 40 + 24 +
+    // 40 + 24 within it.
+    chatBadge->move(35, 254);
 
     connect(ImSignalObject::instance(), &ImSignalObject::activeSubmodule, this,
             &LeftBar::onActiveSubmodule);
 }
 
-VunPopupButton *LeftBar::addModuleButton(const char *name, const QString &text, const QString &tip)
+QWidget *LeftBar::createAvatarPart()
 {
-    auto *button = new VunPopupButton(this);
-    button->setObjectName(name);
-    button->setText(text);
-    button->setToolTip(tip);
-    button->setCheckable(true);
-    button->setAutoExclusive(true);
-    button->setFixedSize(64, 40);
-    button->setCursor(Qt::PointingHandCursor);
-    return button;
+    auto *part = new QWidget(this);
+    part->setObjectName("avatarWidget");
+    part->setFixedSize(80, 44);
+    auto *layout = new QHBoxLayout(part);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    avatarButton = new QPushButton(part);
+    avatarButton->setObjectName("avatarButton");
+    avatarButton->setFixedSize(44, 44);
+    avatarButton->setIconSize(QSize(44, 44));
+    layout->addWidget(avatarButton);
+    connect(avatarButton, &QPushButton::clicked, this, &LeftBar::avatarButtonClicked);
+    updateAvatar();
+    connect(CoreEngine::instance(), &CoreEngine::signalUserAvatarGet, this, &LeftBar::updateAvatar);
+    return part;
+}
+
+QWidget *LeftBar::createModulePart()
+{
+    auto *part = new QWidget(this);
+    part->setObjectName("middleWidget");
+    // Five 40-pixel buttons with 12 pixels above and below each.
+    part->setFixedSize(80, 320);
+    auto *layout = new QVBoxLayout(part);
+    layout->setContentsMargins(20, 0, 20, 0);
+    layout->setAlignment(Qt::AlignHCenter);
+    layout->setSpacing(0);
+
+    const struct
+    {
+        VunPopupButton *LeftBar::*field;
+        const char *objectName;
+        QString tip;
+        void (LeftBar::*signal)();
+    } buttons[] = {
+        { &LeftBar::meetingButton, "meetingButton", tr("Meeting"), &LeftBar::meetingButtonClicked },
+        { &LeftBar::cloudButton, "cloudButton", tr("CloudDisk"), &LeftBar::cloudButtonClicked },
+        { &LeftBar::chatButton, "chatButton", tr("Chat"), &LeftBar::chatButtonClicked },
+        { &LeftBar::contactButton, "contactButton", tr("Contact"), &LeftBar::contactButtonClicked },
+        { &LeftBar::courseButton, "courseButton", tr("Course"), &LeftBar::courseButtonClicked },
+    };
+    layout->addSpacing(12);
+    bool first = true;
+    for (const auto &b : buttons) {
+        if (!first)
+            layout->addSpacing(24);
+        first = false;
+        auto *button = new VunPopupButton(part);
+        button->setObjectName(b.objectName);
+        button->setToolTip(b.tip);
+        button->setCheckable(true);
+        button->setAutoExclusive(true);
+        button->setFixedSize(40, 40);
+        connect(button, &QPushButton::clicked, this, b.signal);
+        layout->addWidget(button);
+        this->*b.field = button;
+    }
+    layout->addSpacing(12);
+    connect(chatButton, &VunPopupButton::doubleClicked, this, &LeftBar::chatButtonDoubleClicked);
+    meetingButton->setChecked(true);
+
+    submoduleIndex.insert("meeting", 0);
+    submoduleIndex.insert("cloud", 1);
+    submoduleIndex.insert("chat", 2);
+    submoduleIndex.insert("contact", 3);
+    submoduleIndex.insert("course", 4);
+    return part;
+}
+
+QWidget *LeftBar::createBottomPart()
+{
+    auto *part = new QWidget(this);
+    part->setObjectName("bottomWidget");
+    part->setFixedSize(80, 100);
+    auto *layout = new QVBoxLayout(part);
+    layout->setContentsMargins(20, 0, 20, 0);
+    layout->setAlignment(Qt::AlignHCenter);
+    layout->setSpacing(0);
+
+    auto makeButton = [this, part, layout](const char *objectName, const QString &tip,
+                                           void (LeftBar::*signal)()) {
+        auto *button = new VunPopupButton(part);
+        button->setObjectName(objectName);
+        button->setToolTip(tip);
+        button->setFixedSize(20, 20);
+        connect(button, &QPushButton::clicked, this, signal);
+        layout->addWidget(button);
+        return button;
+    };
+    noticeCenterButton
+        = makeButton("noticeCenterButton", tr("NoticeCenter"), &LeftBar::noticeCenterButtonClicked);
+    layout->addSpacing(20);
+    makeButton("deviceCheckButton", tr("DeviceCheck"), &LeftBar::deviceCheckButtonClicked);
+    layout->addSpacing(20);
+    m_settingButton = makeButton("settingButton", tr("Set"), &LeftBar::settingButtonClicked);
+    return part;
 }
 
 void LeftBar::updateAvatar()
 {
-    const QPixmap avatar
-        = AvatarManager::instance().getUserAvatar(VunEngine::CoreEngine::instance()->getUid());
-    QPixmap round(88, 88);
-    round.fill(Qt::transparent);
-    QPainter painter(&round);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath circle;
-    circle.addEllipse(round.rect());
-    painter.setClipPath(circle);
-    painter.drawPixmap(round.rect(), avatar);
-    painter.end();
-    round.setDevicePixelRatio(2.0);
-    m_avatarButton->setIcon(round);
+    const QPixmap photo = AvatarManager::instance().getUserAvatar(CoreEngine::instance()->getUid());
+    avatarButton->setIcon(QIcon(ImageOp::magicAvatarSvg(photo, QSize(44, 44))));
 }
 
 int LeftBar::getSubmoduleIndex(const QString &name) const
@@ -134,10 +179,34 @@ int LeftBar::getSubmoduleIndex(const QString &name) const
     return submoduleIndex.value(name, 0);
 }
 
+VunPopupButton *LeftBar::moduleButton(const QString &name) const
+{
+    if (name == QLatin1String("chat"))
+        return chatButton;
+    if (name == QLatin1String("contact"))
+        return contactButton;
+    if (name == QLatin1String("course"))
+        return courseButton;
+    if (name == QLatin1String("cloud"))
+        return cloudButton;
+    if (name == QLatin1String("meeting"))
+        return meetingButton;
+    return nullptr;
+}
+
 void LeftBar::onActiveSubmodule(const QString &name)
 {
-    if (VunPopupButton *button = m_moduleButtons.value(name))
+    if (VunPopupButton *button = moduleButton(name))
         button->setChecked(true);
+}
+
+void LeftBar::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    // The upper right corners of the notice-centre and settings buttons, which sit 130 and
+    // 50 pixels above the bar's bottom edge.
+    noticeBadge->move(41, height() - 135);
+    settingsBadge->move(41, height() - 57);
 }
 
 void LeftBar::mousePressEvent(QMouseEvent *event)
@@ -149,8 +218,17 @@ void LeftBar::mousePressEvent(QMouseEvent *event)
 
 void LeftBar::mouseMoveEvent(QMouseEvent *event)
 {
-    if (pressed && event->buttons() == Qt::LeftButton)
+    if (pressed && event->buttons() == Qt::LeftButton) {
+        // Dragging onto the task bar would push the window under it: such moves are left
+        // out until the cursor is back above the desktop.
+        QRect taskbar;
+        if (Platform::taskbarEdge(&taskbar) != Platform::TaskbarEdge::Unknown
+            && taskbar.contains(event->globalPos())) {
+            event->ignore();
+            return;
+        }
         emit moving(event->x() - pressPos.x(), event->y() - pressPos.y());
+    }
     QWidget::mouseMoveEvent(event);
 }
 

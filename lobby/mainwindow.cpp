@@ -2,13 +2,16 @@
 
 #include "alertengine.h"
 #include "alertpanel.h"
+#include "commandhub.h"
 #include "corekit.h"
 #include "enginecore.h"
 #include "extensionsystem.h"
 #include "imstackedwidget.h"
 #include "leftbar.h"
+#include "leftsettingmenu.h"
 #include "lessonengine.h"
 #include "logonkit.h"
+#include "mediadevices.h"
 #include "pages/aboutwidget.h"
 #include "pages/checkupdatewidget.h"
 #include "pages/financecenterwidget.h"
@@ -21,6 +24,7 @@
 #include "setupguide.h"
 #include "sharedui.h"
 #include "systemtray.h"
+#include "talkengine.h"
 #include "thememessagebox.h"
 #include "webgateway.h"
 #include "widgetkit.h"
@@ -40,7 +44,13 @@
 #include <qdrawutil.h>
 
 using ExtensionSystem::PluginManager;
+using VunEngine::ChatEngine;
+using VunEngine::ClusterID;
+using VunEngine::ClusterInfo;
+using VunEngine::ContactsEngine;
 using VunEngine::CoreEngine;
+using VunEngine::NoticeEngine;
+using VunEngine::SnapshotLesson;
 
 const QMargins MainWindow::shadowMargins(4, 4, 4, 4);
 
@@ -117,8 +127,28 @@ MainWindow::MainWindow(QWidget *parent)
     connect(VunEngine::CourseEngine::instance(),
             &VunEngine::CourseEngine::signalCreatePublicLessonOk, this,
             &MainWindow::showPublicCourseJoinWidget);
-    connect(VunEngine::ContactsEngine::instance(),
-            &VunEngine::ContactsEngine::createClusterFinished, this,
+    NoticeCenterObject *notices = NoticeCenterObject::instance();
+    connect(notices, &NoticeCenterObject::popChatMessageNoticeSignal, this,
+            &MainWindow::popChatMessageNotice);
+    connect(notices, &NoticeCenterObject::popContactorAddNoticeSignal, this,
+            &MainWindow::popContactorAddNotice);
+    connect(notices, &NoticeCenterObject::popGroupNoticeSignal, this, &MainWindow::popGroupNotice);
+    connect(notices, &NoticeCenterObject::popClassNoticeSignal, this, &MainWindow::popClassNotice);
+    connect(notices, &NoticeCenterObject::popClassStudyReportNoticeSignal, this,
+            &MainWindow::popClassStudyReportNotice);
+    connect(notices, &NoticeCenterObject::popFreeMeetingNoticeSignal, this,
+            &MainWindow::popFreeMeetingNotice);
+    ChatEngine *chat = ChatEngine::instance();
+    connect(chat, &ChatEngine::deleteSessions, this, &MainWindow::unreadNoticeHandel);
+    connect(chat, &ChatEngine::addSessions, this, &MainWindow::unreadNoticeHandel);
+    connect(chat, &ChatEngine::updateSessions, this, &MainWindow::unreadNoticeHandel);
+    connect(chat, &ChatEngine::clearAllChatMsg, this, &MainWindow::unreadNoticeHandel);
+    NoticeEngine *noticeEngine = NoticeEngine::instance();
+    connect(noticeEngine, &NoticeEngine::updateUnreadNoticeCount, this,
+            &MainWindow::unreadNoticeHandel);
+    connect(noticeEngine, &NoticeEngine::signalUnreadGroupNoticeChange, this,
+            &MainWindow::unreadNoticeHandel);
+    connect(ContactsEngine::instance(), &ContactsEngine::createClusterFinished, this,
             &MainWindow::onCreateClusterFinished, Qt::QueuedConnection);
 
     VunSettings::instance()->initShortCut();
@@ -138,6 +168,8 @@ HelpCenterWidget *MainWindow::helpCenterWindow() const
 MainWindow::~MainWindow()
 {
     QApplication::setQuitOnLastWindowClosed(quitOnLastWindowClosed);
+    // A sound still playing goes with the window.
+    DeleleAudioPlayer(alertPlayer);
     tray->deleteLater();
     noticeCenter->deleteLater();
     settingsWidget->deleteLater();
@@ -189,6 +221,7 @@ void MainWindow::initCentralWidget()
             &MainWindow::onBoardEditorButtonClicked);
     connect(leftBar, &LeftBar::deviceCheckButtonClicked, this,
             &MainWindow::onDeviceCheckButtonClicked);
+    connect(leftBar, &LeftBar::settingButtonClicked, this, &MainWindow::onSettingButtonClicked);
     connect(ImSignalObject::instance(), &ImSignalObject::activeSubmodule, this,
             &MainWindow::onActiveSubmodule);
 
@@ -653,16 +686,58 @@ void MainWindow::changeEvent(QEvent *event)
 
 void MainWindow::iconIsActived(QSystemTrayIcon::ActivationReason reason)
 {
-    if (reason == QSystemTrayIcon::DoubleClick || reason == QSystemTrayIcon::Trigger)
+    if (reason == QSystemTrayIcon::DoubleClick || reason == QSystemTrayIcon::Trigger) {
         showWindow();
+        jumpToUnreadChat();
+    }
 }
 
 void MainWindow::setTrayTip()
 {
     CoreEngine *core = CoreEngine::instance();
     const QString nickname = core->getNickname();
-    tray->setToolTip(VunUtils::getAppTitle() + ": "
-                     + (nickname.isEmpty() ? core->getAccount() : nickname));
+    tray->setPlainToolTip(VunUtils::getAppTitle() + ": "
+                          + (nickname.isEmpty() ? core->getAccount() : nickname));
+}
+
+void MainWindow::systemSettings()
+{
+    settingsWidget->show();
+    settingsWidget->raise();
+}
+
+void MainWindow::quorvelUpdate()
+{
+    CoreEngine::instance()->setHaveNewVersionFlag(false);
+    checkUpdateWidget->show();
+    checkUpdateWidget->raise();
+}
+
+void MainWindow::aboutQuorvel()
+{
+    aboutWidget->show();
+    aboutWidget->activateWindow();
+}
+
+void MainWindow::onSettingButtonClicked()
+{
+    auto *menu = new LeftSettingMenu(0);
+    const auto icon = [](const char *name) {
+        const QString file = QStringLiteral(":/im/images/leftside/%1_hover.svg").arg(name);
+        QIcon result;
+        result.addFile(file, QSize(), QIcon::Normal, QIcon::Off);
+        result.addFile(file, QSize(), QIcon::Active, QIcon::Off);
+        return result;
+    };
+    menu->addAction(tr("System Settings"), icon("settings"), this, SLOT(systemSettings()),
+                    !NewFeatureTips::instance()->isHaveReadFinish(QStringLiteral("settings")));
+    menu->addAction(tr("Check Update"), icon("update"), this, SLOT(quorvelUpdate()),
+                    CoreEngine::instance()->getHaveNewVersionFlag());
+    menu->addAction(tr("Help Center"), icon("help"), this, SLOT(openHelpCenter()), false);
+    menu->addAction(tr("About Software"), icon("about"), this, SLOT(aboutQuorvel()), false);
+    menu->addSeparator();
+    menu->addAction(tr("Exit"), icon("exit"), this, SLOT(close()), false);
+    menu->exec(leftBar->settingButton()->mapToGlobal(QPoint(-20, -menu->height() - 10)));
 }
 
 void MainWindow::openHelpCenter()
@@ -736,4 +811,225 @@ void MainWindow::onDrawerClusterInfoWidget(bool isForceClose)
     centralLayout->removeWidget(drawer);
     drawer->setParent(this);
     drawer->drawer(target, 0);
+}
+
+// ---- notices
+
+bool MainWindow::noticesHeldBack() const
+{
+    return isActiveWindow() || inClassroom();
+}
+
+void MainWindow::popChatMessageNotice(qulonglong id, bool isGroup, const QString &Message)
+{
+    if (noticesHeldBack())
+        return;
+    ContactsEngine *contacts = ContactsEngine::instance();
+    const QSharedPointer<ClusterInfo> info = isGroup
+        ? contacts->findClusterInfo(ClusterID(id, 0), false)
+        : contacts->findClusterInfoById(id);
+    if (!info)
+        return;
+    if (info->userConfig() && info->userConfig()->isMsgFree())
+        return;
+    soundAlert();
+    if (!VunSettings::instance()->getMsgPopAlertFlag())
+        return;
+    auto *notice = new NewChatNotice(id, isGroup, Message, nullptr);
+    notice->setAutoClose(true);
+    notice->setupContentWidget();
+    notice->showAnimation();
+    connect(notice, SIGNAL(contentClickSignal(quint64, bool)), this,
+            SLOT(showChatWidget(qulonglong, bool)));
+}
+
+void MainWindow::showChatWidget(qulonglong id, bool isGroup)
+{
+    ContactsEngine *contacts = ContactsEngine::instance();
+    ClusterID chatId(id, 0);
+    if (!isGroup) {
+        const QSharedPointer<ClusterInfo> person = contacts->findClusterInfoById(id);
+        if (!person)
+            return;
+        chatId = person->id();
+    }
+    showWindow();
+    if (!contacts->findClusterInfo(chatId, false) && contacts->isWaitingSync(chatId)) {
+        qWarning() << "waiting sync data:" << chatId.toString();
+        return;
+    }
+    emit ImSignalObject::instance()->chatWith(chatId, true, false, false);
+}
+
+void MainWindow::popFreeMeetingNotice(const FreeMeetingNoticeInfo &info)
+{
+    soundAlert();
+    auto *notice = new TrialClassroomNoticeWidget(info, nullptr);
+    notice->setAutoClose(false);
+    notice->showAnimation();
+}
+
+void MainWindow::popContactorAddNotice()
+{
+    if (noticesHeldBack())
+        return;
+    soundAlert();
+    auto *notice = new FriendRequestNotice(nullptr);
+    notice->setAutoClose(true);
+    notice->setupContentWidget();
+    notice->showAnimation();
+    connect(notice, &FriendRequestNotice::contentClickSignal, this,
+            &MainWindow::showContactorAddWidget);
+}
+
+void MainWindow::showContactorAddWidget()
+{
+    showWindow();
+    NoticeEngine::instance()->noticeCenterShown();
+    noticeCenter->showFriendRequestIndex();
+    noticeCenter->show();
+    noticeCenter->raise();
+}
+
+void MainWindow::popGroupNotice(qulonglong id, bool isGroup, const QString &text)
+{
+    if (noticesHeldBack())
+        return;
+    soundAlert();
+    auto *notice = new NewChatNotice(id, isGroup, text, nullptr);
+    notice->setAutoClose(true);
+    notice->setupContentWidget();
+    notice->showAnimation();
+    connect(notice, &NewChatNotice::contentClickSignal, this, &MainWindow::showGroupNoticeWidget);
+}
+
+void MainWindow::showGroupNoticeWidget(qulonglong, bool)
+{
+    showWindow();
+    noticeCenter->showGroupNoticeIndex();
+    noticeCenter->show();
+    noticeCenter->raise();
+}
+
+void MainWindow::popClassNotice(int type, const QSharedPointer<SnapshotLesson> &lesson)
+{
+    IClassRoomMgr *mgr = classRoomMgr();
+    if (!mgr) {
+        qWarning() << "pClassRoomMgr is null, maybe classroom plugin is not loaded";
+        return;
+    }
+    if (!lesson)
+        return;
+    const quint64 classroomId = lesson->classroomId;
+    if (mgr->isInClassroom()) {
+        Model *model = Model::getInstance();
+        if (model && model->getClassroomId() == classroomId) {
+            // The user sits in this lesson's classroom: only a change of a scheduled class
+            // is worth telling.
+            const CommandZevozOvfo *command = model->getCommandZevozOvfo();
+            if (!command || command->getType() != 101 || type == 0)
+                return;
+        }
+    }
+    if (!VunSettings::instance()->getClassAlert())
+        return;
+    soundAlert();
+    ClassNoticeManager *manager = ClassNoticeManager::instance();
+    if (manager->isExistTheNotice(classroomId)) {
+        manager->classTypeAndDataChange(type, lesson);
+        return;
+    }
+    manager->addClassNotice(classroomId);
+    auto *notice = new ClassNoticeWidget(type, lesson, nullptr);
+    connect(notice, &ClassNoticeWidget::startClass, this, &MainWindow::startEnterClassroom);
+    notice->setAutoClose(false);
+    notice->setupContentWidget();
+    notice->showAnimation();
+}
+
+void MainWindow::startEnterClassroom(const QSharedPointer<SnapshotLesson> &lesson)
+{
+    if (!lesson)
+        return;
+    showWindow();
+    emit ImSignalObject::instance()->signalStartupClassroom(lesson->lessonId, lesson->classroomId,
+                                                            lesson->courseId, 2, false);
+}
+
+void MainWindow::popClassStudyReportNotice(const QSharedPointer<SnapshotLesson> &lesson)
+{
+    auto *notice = new ClassStudyReportNotice(lesson, nullptr);
+    notice->setAutoClose(false);
+    notice->setupContentWidget();
+    notice->showAnimation();
+}
+
+// ---- alerts
+
+void MainWindow::startTrayAlert()
+{
+    tray->startAlert();
+}
+
+void MainWindow::stopTrayAlert()
+{
+    tray->stopAlert();
+}
+
+void MainWindow::taskbarAlert()
+{
+    QApplication::alert(this, 0);
+}
+
+void MainWindow::soundAlert()
+{
+    if (!VunSettings::instance()->getSoundAlertFlag())
+        return;
+    const QString file = VunUtils::getLocalHtmlPath() + QStringLiteral("/sounds/alert.opus");
+    if (alertPlayer) {
+        DeleleAudioPlayer(alertPlayer);
+        alertPlayer = nullptr;
+    }
+    alertPlayer = CreateAudioPlayer(3, file, 1.0f, nullptr, 0);
+    if (!alertPlayer)
+        return;
+    // The finish comes queued from the player's audio thread, so a replaced player's finish
+    // may arrive while the next sound plays: only the current player's own finish ends it.
+    const QPointer<AudioPlayer> player(alertPlayer);
+    connect(alertPlayer, &AudioPlayer::playFileFinished, this, [this, player] {
+        if (player && player == alertPlayer)
+            onSoundAlertFinish();
+    });
+}
+
+void MainWindow::onSoundAlertFinish()
+{
+    if (alertPlayer) {
+        DeleleAudioPlayer(alertPlayer);
+        alertPlayer = nullptr;
+    }
+}
+
+void MainWindow::unreadNoticeHandel()
+{
+    NoticeEngine *notices = NoticeEngine::instance();
+    if (ChatEngine::instance()->getUnreadMessageCount() > 0 || notices->getUnreadNoticeCount() > 0
+        || notices->hasUnreadGroupNotice()) {
+        startTrayAlert();
+        if (!isActiveWindow())
+            taskbarAlert();
+    } else {
+        stopTrayAlert();
+    }
+}
+
+void MainWindow::jumpToUnreadChat()
+{
+    NoticeEngine *notices = NoticeEngine::instance();
+    if (notices->getUnreadNoticeCount() >= 1)
+        showContactorAddWidget();
+    else if (notices->hasUnreadGroupNotice())
+        showGroupNoticeWidget(0, false);
+    else if (ChatEngine::instance()->getUnreadMessageCount() > 0)
+        switchModule(QStringLiteral("chat"));
 }

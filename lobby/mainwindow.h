@@ -4,6 +4,11 @@
 // reconnect banner and the cluster drawer. The session manager builds it hidden after a
 // login and shows it when the set-up guide allows.
 //
+// While the window is in the background it draws the user's attention: it pops up the
+// notices that alertpanel announces (unless the window is active or a classroom is open),
+// plays the alert sound, and makes the tray icon blink and the task bar entry flash while
+// chats or notices are unread.
+//
 // Lifetime: delete-on-close and quit-on-close. An accepted close destroys the window and
 // ends the client's event loop unless another quit-on-close window is visible. While the
 // window lives, closing any other window (a notice, a web window, a box) never ends the
@@ -11,15 +16,19 @@
 //
 // GUI thread only; onSystemTimeChanged() is reached queued from the time tracker's thread.
 
+#include "alertpanel/freemeetingnoticeinfo.h"
 #include "corekit/gammarampsetter.h"
+#include "lessonengine.h"
 
 #include <QMainWindow>
 #include <QMargins>
 #include <QPointer>
+#include <QSharedPointer>
 #include <QSystemTrayIcon>
 #include <functional>
 
 class AboutWidget;
+class AudioPlayer;
 class CheckUpdateWidget;
 class ClusterInfoDrawerWidget;
 class FinanceCenterWidget;
@@ -61,6 +70,8 @@ public:
     ImStackedWidget *pageStack() const { return stackedWidget; }
     SystemTray *trayIcon() const { return tray; }
     ReconnectWidget *reconnectBanner() const { return reconnectWidget; }
+    LeftBar *leftColumn() const { return leftBar; }
+    NoticeCenterWidget *noticeCenterWindow() const { return noticeCenter; }
     HelpCenterWidget *helpCenterWindow() const;
     FramelessHelper *frameHelper() const { return framelessHelper; }
     bool isHideToTray() const { return hideToTray; }
@@ -77,6 +88,32 @@ public slots:
     void onBasicReconnected();
     void slotHide(bool hide);
     void openQuorvelByShotcut();
+
+    // Notices. Chat, friend-request and group notices pop up only while the window is not
+    // the active window and no classroom is open; a click on a notice opens its place.
+    void popChatMessageNotice(qulonglong id, bool isGroup, const QString &Message);
+    void showChatWidget(qulonglong id, bool isGroup);
+    void popFreeMeetingNotice(const FreeMeetingNoticeInfo &info);
+    void popContactorAddNotice();
+    void showContactorAddWidget();
+    void popGroupNotice(qulonglong id, bool isGroup, const QString &text);
+    void showGroupNoticeWidget(qulonglong id, bool isGroup);
+    void popClassNotice(int type, const QSharedPointer<VunEngine::SnapshotLesson> &lesson);
+    void startEnterClassroom(const QSharedPointer<VunEngine::SnapshotLesson> &lesson);
+    void popClassStudyReportNotice(const QSharedPointer<VunEngine::SnapshotLesson> &lesson);
+    // Alerts. One alert sound plays at a time: a new one replaces the one playing.
+    void startTrayAlert();
+    void stopTrayAlert();
+    void taskbarAlert();
+    void soundAlert();
+    void onSoundAlertFinish();
+    // Blinks the tray (and flashes the task bar while inactive) as long as anything is
+    // unread; stops it when nothing is.
+    void unreadNoticeHandel();
+    // After a tray click: opens the unread friend requests, else the unread group notices,
+    // else the chat page when chats are unread.
+    void jumpToUnreadChat();
+
     // Clears the first-show flag; whether the account has been kicked out.
     bool checkKickout();
 
@@ -86,6 +123,9 @@ private slots:
     void setTrayTip();
     void hideToTrayChangeSlot();
     void onMaxClicked();
+    void systemSettings();
+    void quorvelUpdate();
+    void aboutQuorvel();
     void openHelpCenter();
     void onActiveSubmodule(const QString &submoduleName);
     void onChatButtonClicked();
@@ -97,6 +137,7 @@ private slots:
     void onNoticeCenterButtonClicked();
     void onBoardEditorButtonClicked();
     void onDeviceCheckButtonClicked();
+    void onSettingButtonClicked();
     void onShowMaximized();
     void onShowMinimized();
     void onChatWith(const VunEngine::ClusterID &id, bool bScroll = false,
@@ -126,6 +167,8 @@ private:
     // a window was closed (bound to this window's lifetime), at once otherwise.
     void closeModalWidgetsThenRun(const std::function<void()> &action);
     void leaveClassroom();
+    // Chat, friend-request and group notices wait while the user is here or in a classroom.
+    bool noticesHeldBack() const;
 
     LeftBar *leftBar = nullptr;
     QWidget *toolbarWidget = nullptr;
@@ -140,6 +183,7 @@ private:
     bool classSnDetection = false;
     ReconnectWidget *reconnectWidget = nullptr;
     NoticeCenterWidget *noticeCenter = nullptr;
+    AudioPlayer *alertPlayer = nullptr;
     int moduleIndex = 0;
     FramelessHelper *framelessHelper = nullptr;
     VunEngine::WebProxyEngine *webProxyEngine = nullptr;

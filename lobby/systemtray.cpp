@@ -1,13 +1,14 @@
 #include "systemtray.h"
 
+#include <QTextDocument>
 #include <QTimer>
 
 SystemTray::SystemTray(QObject *parent)
     : QSystemTrayIcon(parent)
     , blinkTimer(new QTimer(this))
-    , icon(":/im/images/common/pelrow.ico")
+    , normalIcon(":/im/images/common/pelrow.ico")
 {
-    setIcon(icon);
+    setIcon(normalIcon);
     blinkTimer->setInterval(750);
     connect(blinkTimer, &QTimer::timeout, this, &SystemTray::changeIcon);
 }
@@ -23,12 +24,24 @@ void SystemTray::stopAlert()
     if (blinkTimer->isActive()) {
         blinkTimer->stop();
         blinkCount = 0;
-        setIcon(icon);
+        setIcon(normalIcon);
     }
 }
 
 void SystemTray::changeIcon()
 {
     ++blinkCount;
-    setIcon(blinkCount % 2 ? QIcon() : icon);
+    setIcon(blinkCount % 2 ? QIcon() : normalIcon);
+}
+
+bool SystemTray::isAlerting() const
+{
+    return blinkTimer->isActive();
+}
+
+void SystemTray::setPlainToolTip(const QString &text)
+{
+    // Tips are shown as rich text when they look like it; plain texts pass unchanged, so
+    // tray hosts that show tips as plain text get them as they are.
+    setToolTip(Qt::mightBeRichText(text) ? Qt::convertFromPlainText(text) : text);
 }

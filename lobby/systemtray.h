@@ -1,6 +1,6 @@
 #pragma once
 // The client's tray icon. startAlert makes it blink (off and on every 750 ms) until
-// stopAlert, which leaves the normal icon visible.
+// stopAlert, which leaves the normal icon visible. Owned by the main window.
 
 #include <QIcon>
 #include <QSystemTrayIcon>
@@ -16,12 +16,16 @@ public:
 
     void startAlert();
     void stopAlert();
+    bool isAlerting() const;
+    // The tip shows `text` as it stands: a text that could be taken for rich text (a
+    // nickname with tags) is escaped first.
+    void setPlainToolTip(const QString &text);
 
 private slots:
     void changeIcon();
 
 private:
     QTimer *blinkTimer;
-    QIcon icon;
+    QIcon normalIcon;
     int blinkCount = 0;
 };

@@ -16,6 +16,7 @@
 #include <QClipboard>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScreen>
 #include <QtTest>
 
 using VunEngine::CoreEngineControl;
@@ -374,23 +375,39 @@ private slots:
     void reconnectBanner_data()
     {
         QTest::addColumn<int>("top");
-        QTest::addColumn<bool>("above");
-        QTest::newRow("room above") << 300 << true;
-        QTest::newRow("at the top of the screen") << 0 << false;
+        QTest::addColumn<bool>("maximised");
+        QTest::addColumn<QString>("place");
+        QTest::newRow("room above") << 300 << false << "above";
+        QTest::newRow("at the top of the screen") << 0 << false << "below";
+        QTest::newRow("maximised") << 0 << true << "inside";
     }
 
+    // Above the window; below it when there is no room above; inside its bottom edge
+    // when the window fills the screen.
     void reconnectBanner()
     {
         QFETCH(int, top);
-        QFETCH(bool, above);
+        QFETCH(bool, maximised);
+        QFETCH(QString, place);
         QScopedPointer<MainWindow> w(shownWindow());
         emit VunEngine::CoreEngine::instance()->signalBasicBreakdown();
         QTRY_VERIFY(w->reconnectBanner()->isVisible());
         w->move(100, top);
+        if (maximised) {
+            // The test screen (800 x 600) is smaller than the window's least size.
+            w->setMinimumSize(400, 300);
+            w->resize(600, 400);
+            QVERIFY(QMetaObject::invokeMethod(w.data(), "onMaxClicked"));
+            QVERIFY(w->isMaximized());
+            QTRY_COMPARE(w->geometry(), w->screen()->availableGeometry());
+        }
         const QRect g = w->geometry();
         const QWidget *banner = w->reconnectBanner();
         QCOMPARE(banner->x(), g.x() + (g.width() - banner->width()) / 2);
-        QCOMPARE(banner->y(), above ? g.y() - banner->height() : g.y() + g.height());
+        const int y = place == "above" ? g.y() - banner->height()
+            : place == "below"         ? g.y() + g.height()
+                                       : g.y() + g.height() - 4 - banner->height();
+        QTRY_COMPARE(banner->y(), y);
         emit VunEngine::CoreEngine::instance()->signalBasicReconnected();
         QTRY_VERIFY(!w->reconnectBanner()->isVisible());
     }

@@ -238,8 +238,13 @@ bool UpdateControl::modifySettings()
         return true;
     UpdateConfig *config = UpdateConfig::instance();
     QSettings settings(path, QSettings::IniFormat);
-    for (const QJsonValue &key : qAsConst(config->settingsDelete))
+    for (const QJsonValue &key : qAsConst(config->settingsDelete)) {
+        // An empty key would make QSettings remove every value of the file: the user's
+        // whole configuration would go with one blank entry of a description.
+        if (key.toString().isEmpty())
+            continue;
         settings.remove(key.toString());
+    }
     for (auto it = config->settingsAdd.constBegin(); it != config->settingsAdd.constEnd(); ++it)
         settings.setValue(it.key(), it.value());
     settings.sync();

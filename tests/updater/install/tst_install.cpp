@@ -323,7 +323,8 @@ void TestInstall::editsSettings()
     installVersion1();
     writeVersion2Sources();
     UpdateDescription update = description("f00", pack(QStringLiteral("replace")));
-    update.setSettings({ QStringLiteral("old"), QStringLiteral("Section") },
+    // The blank entry must not wipe the file.
+    update.setSettings({ QStringLiteral("old"), QStringLiteral("Section"), QString() },
                        { { QStringLiteral("lang"), QStringLiteral("en") },
                          { QStringLiteral("Group/key"), QStringLiteral("value") } });
     m_sandbox->serveDescription(update.toJson());

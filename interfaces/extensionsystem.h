@@ -53,7 +53,7 @@ public:
     virtual QObject *remoteCommand(const QStringList &options, const QString &workingDirectory,
                                    const QStringList &arguments);
 
-    // The specification the manager loaded this plug-in from; null before it is loaded.
+    // The PluginSpec the manager loaded this plug-in from; null before it is loaded.
     PluginSpec *pluginSpec() const { return m_spec; }
 
 signals:
@@ -125,7 +125,7 @@ class PluginManager : public QObject
 
 public:
     PluginManager();
-    // Deletes the plug-ins in reverse load order, then the specifications.
+    // Deletes the plug-ins in reverse load order, then their PluginSpecs.
     ~PluginManager() override;
 
     static PluginManager *instance();

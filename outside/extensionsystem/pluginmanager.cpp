@@ -177,7 +177,7 @@ bool PluginManager::hasError()
 
 void PluginManager::readSpecs()
 {
-    // Specifications already loaded stay (their objects live); the others are read again.
+    // PluginSpecs already loaded stay (their objects live); the others are read again.
     QList<PluginSpec *> kept;
     QSet<QString> keptFiles;
     for (PluginSpec *spec : qAsConst(m_specs)) {

@@ -1,0 +1,63 @@
+#include "homeworksubwidget.h"
+
+#include <QPointer>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <QtTest>
+
+class TestHomeworkSubWidget : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // The shell relies on the final size right after construction to centre the window.
+    void constructorSetsTheWindowUp()
+    {
+        auto *window = new HomeworkSubWidget(QStringLiteral("about:blank"), QSize(400, 300));
+        QPointer<HomeworkSubWidget> guard(window);
+        QCOMPARE(window->objectName(), QStringLiteral("HomeworkSubWidget"));
+        QCOMPARE(window->size(), QSize(414, 314));
+        QCOMPARE(window->minimumSize(), QSize(414, 314));
+        QCOMPARE(window->windowModality(), Qt::ApplicationModal);
+        QVERIFY(window->testAttribute(Qt::WA_DeleteOnClose));
+        QVERIFY(window->windowFlags() & Qt::FramelessWindowHint);
+        QCOMPARE(window->pageUrl(), QStringLiteral("about:blank"));
+        window->close();
+        QTRY_VERIFY(guard.isNull());
+    }
+
+    void closeButtonUntilThePageHasLoaded()
+    {
+        QTemporaryDir dir;
+        const QString page = dir.filePath(QStringLiteral("sub.html"));
+        QFile file(page);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("<html><body>homework</body></html>");
+        file.close();
+
+        auto *window = new HomeworkSubWidget(QUrl::fromLocalFile(page).toString(), QSize(300, 200));
+        QPointer<HomeworkSubWidget> guard(window);
+        window->show();
+        auto *closeButton = window->findChild<QPushButton *>();
+        QVERIFY(closeButton);
+        QCOMPARE(closeButton->geometry(), QRect(window->width() - 38, 14, 24, 24));
+        QTRY_VERIFY_WITH_TIMEOUT(!closeButton->isVisible(), 20000);
+
+        emit window->signalClose();
+        QTRY_VERIFY(guard.isNull());
+    }
+
+    void closeButtonClosesTheWindow()
+    {
+        auto *window = new HomeworkSubWidget(QStringLiteral("about:blank"), QSize(300, 200));
+        QPointer<HomeworkSubWidget> guard(window);
+        auto *closeButton = window->findChild<QPushButton *>();
+        QVERIFY(closeButton);
+        closeButton->click();
+        QTRY_VERIFY(guard.isNull());
+    }
+};
+
+QTEST_MAIN(TestHomeworkSubWidget)
+#include "tst_homeworksubwidget.moc"

@@ -243,8 +243,7 @@ void MainWindow::initTitleButtons()
     toolbarWidget->setStyleSheet("QPushButton{padding:0px;min-height:0px;}");
     auto *layout = new QHBoxLayout(toolbarWidget);
     layout->setSpacing(30);
-    // The 22 pixels after the close button keep it off the window's shadow edge.
-    layout->setContentsMargins(0, 0, 22, 0);
+    layout->setContentsMargins(0, 0, 0, 0);
 
     auto makeButton = [this, layout](const char *name, const QString &tip, const char *word) {
         auto *button = new VunPopupButton(toolbarWidget);
@@ -259,6 +258,8 @@ void MainWindow::initTitleButtons()
     VunPopupButton *minButton = makeButton("minButton", tr("min"), "minimize");
     maxButton = makeButton("maxButton", tr("max"), "maximize");
     closeButton = makeButton("closeButton", tr("close"), "close");
+    // The 22 pixels after the close button keep it off the window's shadow edge.
+    layout->addSpacing(22);
     connect(minButton, &QPushButton::clicked, this, &MainWindow::onShowMinimized);
     connect(maxButton, &QPushButton::clicked, this, &MainWindow::onMaxClicked);
     toolbarWidget->raise();

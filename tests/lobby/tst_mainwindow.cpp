@@ -30,6 +30,27 @@ protected:
     void closeEvent(QCloseEvent *event) override { event->ignore(); }
 };
 
+// Runs `onClose` when the watched window gets its close event.
+class CloseWatcher : public QObject
+{
+public:
+    explicit CloseWatcher(std::function<void()> onClose)
+        : onClose(std::move(onClose))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Close)
+            onClose();
+        return false;
+    }
+
+private:
+    std::function<void()> onClose;
+};
+
 struct Start
 {
     QString program;
@@ -288,6 +309,11 @@ private slots:
         classroom.inClassroom = true;
         classroom.stayOpenOnExit = true;
         QPointer<MainWindow> w = shownWindow();
+        SystemTray *tray = w->trayIcon();
+        QVERIFY(tray->isVisible());
+        bool trayShownAtClose = true;
+        CloseWatcher watcher([&] { trayShownAtClose = tray->isVisible(); });
+        w->installEventFilter(&watcher);
         QDialog dialog;
         dialog.setModal(true);
         dialog.show();
@@ -300,6 +326,8 @@ private slots:
                                    "have been kicked out." });
         QCOMPARE(classroom.exits, 1);
         QTRY_VERIFY(!w);
+        // Hidden to the tray, the client leaves no tray icon behind the closed window.
+        QVERIFY(!trayShownAtClose);
     }
 
     // A modal window that refuses to close does not hold the kick-out back.

@@ -167,7 +167,7 @@ void LeftSettingMenu::paintEvent(QPaintEvent *)
     for (const QAction *action : qAsConst(actions)) {
         if (action->isSeparator()) {
             painter.setPen(QPen(QColor("#E5E5E5"), 1, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
-            painter.drawLine(20, top, width() - 20, top);
+            painter.drawLine(20, top, rect().right() - 20, top);
             top += separatorHeight;
             continue;
         }

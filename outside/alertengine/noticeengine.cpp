@@ -1,48 +1,23 @@
 #include "alertengine.h"
 #include "journal.h"
-
-#include <QCoreApplication>
-#include <QReadWriteLock>
-#include <QThread>
+#include "standinsingleton.h"
 
 namespace {
 const int kDemoUnreadNotices = 1;
-QReadWriteLock g_lock;
-VunEngine::NoticeEngine *g_instance = nullptr;
 } // namespace
 
 namespace VunEngine {
 
-NoticeEngine::NoticeEngine()
-{
-    // The engine may first be asked for on a pool thread; it still belongs to the
-    // application's thread, where its receivers live and where it is released.
-    if (QCoreApplication *app = QCoreApplication::instance())
-        moveToThread(app->thread());
-}
+NoticeEngine::NoticeEngine() = default;
 
 NoticeEngine *NoticeEngine::instance()
 {
-    {
-        QReadLocker locker(&g_lock);
-        if (g_instance)
-            return g_instance;
-    }
-    QWriteLocker locker(&g_lock);
-    if (!g_instance)
-        g_instance = new NoticeEngine;
-    return g_instance;
+    return StandInSingleton<NoticeEngine>::instance([] { return new NoticeEngine; });
 }
 
 void NoticeEngine::release()
 {
-    Journal::record("NoticeEngine.release");
-    QWriteLocker locker(&g_lock);
-    if (g_instance && g_instance->thread() != QThread::currentThread())
-        g_instance->deleteLater();
-    else
-        delete g_instance;
-    g_instance = nullptr;
+    StandInSingleton<NoticeEngine>::release("NoticeEngine.release");
 }
 
 void NoticeEngine::init()

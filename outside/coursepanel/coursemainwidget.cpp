@@ -1,27 +1,10 @@
 #include "coursepanel.h"
 #include "journal.h"
-
-#include <QLabel>
-#include <QVBoxLayout>
+#include "standinpage.h"
 
 CourseMainWidget::CourseMainWidget(QWidget *parent)
     : QWidget(parent)
 {
     Journal::record("CourseMainWidget.create");
-    setObjectName("CourseMainWidget");
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet("QWidget#CourseMainWidget{background:#FFFFFF;}"
-                  "QLabel#pageTitle{color:#202020;font-size:20px;font-weight:bold;}"
-                  "QLabel#pageText{color:#808080;font-size:13px;}");
-    auto *title = new QLabel(tr("Courses"), this);
-    title->setObjectName("pageTitle");
-    auto *text = new QLabel(tr("Lessons you teach or attend."), this);
-    text->setObjectName("pageText");
-    text->setWordWrap(true);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(40, 80, 40, 40);
-    layout->setSpacing(12);
-    layout->addWidget(title, 0, Qt::AlignHCenter);
-    layout->addWidget(text, 0, Qt::AlignHCenter);
-    layout->addStretch(1);
+    layOutStandInPage(this, "CourseMainWidget", tr("Courses"), tr("Lessons you teach or attend."));
 }

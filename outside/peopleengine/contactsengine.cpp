@@ -1,49 +1,24 @@
 #include "journal.h"
 #include "peopleengine.h"
+#include "standinsingleton.h"
 
-#include <QCoreApplication>
-#include <QReadWriteLock>
-#include <QThread>
 #include <QTimer>
-
-namespace {
-QReadWriteLock g_lock;
-VunEngine::ContactsEngine *g_instance = nullptr;
-} // namespace
 
 namespace VunEngine {
 
 ContactsEngine::ContactsEngine()
 {
-    // The engine may first be asked for on a pool thread; it still belongs to the
-    // application's thread, where its receivers live and where it is released.
-    if (QCoreApplication *app = QCoreApplication::instance())
-        moveToThread(app->thread());
     qRegisterMetaType<VunEngine::ClusterID>();
 }
 
 ContactsEngine *ContactsEngine::instance()
 {
-    {
-        QReadLocker locker(&g_lock);
-        if (g_instance)
-            return g_instance;
-    }
-    QWriteLocker locker(&g_lock);
-    if (!g_instance)
-        g_instance = new ContactsEngine;
-    return g_instance;
+    return StandInSingleton<ContactsEngine>::instance([] { return new ContactsEngine; });
 }
 
 void ContactsEngine::release()
 {
-    Journal::record("ContactsEngine.release");
-    QWriteLocker locker(&g_lock);
-    if (g_instance && g_instance->thread() != QThread::currentThread())
-        g_instance->deleteLater();
-    else
-        delete g_instance;
-    g_instance = nullptr;
+    StandInSingleton<ContactsEngine>::release("ContactsEngine.release");
 }
 
 void ContactsEngine::init()

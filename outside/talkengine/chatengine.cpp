@@ -1,48 +1,23 @@
 #include "journal.h"
+#include "standinsingleton.h"
 #include "talkengine.h"
-
-#include <QCoreApplication>
-#include <QReadWriteLock>
-#include <QThread>
 
 namespace {
 const int kDemoUnreadMessages = 3;
-QReadWriteLock g_lock;
-VunEngine::ChatEngine *g_instance = nullptr;
 } // namespace
 
 namespace VunEngine {
 
-ChatEngine::ChatEngine()
-{
-    // The engine may first be asked for on a pool thread; it still belongs to the
-    // application's thread, where its receivers live and where it is released.
-    if (QCoreApplication *app = QCoreApplication::instance())
-        moveToThread(app->thread());
-}
+ChatEngine::ChatEngine() = default;
 
 ChatEngine *ChatEngine::instance()
 {
-    {
-        QReadLocker locker(&g_lock);
-        if (g_instance)
-            return g_instance;
-    }
-    QWriteLocker locker(&g_lock);
-    if (!g_instance)
-        g_instance = new ChatEngine;
-    return g_instance;
+    return StandInSingleton<ChatEngine>::instance([] { return new ChatEngine; });
 }
 
 void ChatEngine::release()
 {
-    Journal::record("ChatEngine.release");
-    QWriteLocker locker(&g_lock);
-    if (g_instance && g_instance->thread() != QThread::currentThread())
-        g_instance->deleteLater();
-    else
-        delete g_instance;
-    g_instance = nullptr;
+    StandInSingleton<ChatEngine>::release("ChatEngine.release");
 }
 
 void ChatEngine::init()

@@ -6,6 +6,7 @@
 #include "corekit.h"
 #include "enginecore.h"
 #include "extensionsystem.h"
+#include "homeworksubwidget.h"
 #include "imstackedwidget.h"
 #include "leftbar.h"
 #include "leftsettingmenu.h"
@@ -115,6 +116,7 @@ MainWindow::MainWindow(QWidget *parent)
     connect(hub, &ImSignalObject::hideImOnScreenshot, this, &MainWindow::slotHide);
     connect(hub, &ImSignalObject::signalMaxMainWindow, this, &MainWindow::onShowMaximized);
     connect(hub, &ImSignalObject::chatWith, this, &MainWindow::onChatWith);
+    connect(hub, &ImSignalObject::openHomeworkSubWidget, this, &MainWindow::openHomeworkSubWidget);
     connect(hub, &ImSignalObject::signalDrawerClusterInfoWidget, this,
             &MainWindow::onDrawerClusterInfoWidget);
     connect(core, &CoreEngine::signalKickout, this, &MainWindow::slotKickout);
@@ -796,6 +798,15 @@ void MainWindow::showPublicCourseJoinWidget(qulonglong schoolId, qulonglong cour
         MeetingJoinDialog dialog(schoolId, courseId, lessonInfo, false, this);
         dialog.exec();
     });
+}
+
+void MainWindow::openHomeworkSubWidget(const QString &url, const QSize &size)
+{
+    // The sub-page window is modal and deletes itself when it closes: no pointer is kept.
+    auto *subWidget = new HomeworkSubWidget(url, size, nullptr);
+    const QPoint centre = geometry().center();
+    subWidget->move(centre.x() - subWidget->width() / 2, centre.y() - subWidget->height() / 2);
+    subWidget->show();
 }
 
 void MainWindow::onDrawerClusterInfoWidget(bool isForceClose)

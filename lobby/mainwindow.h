@@ -145,6 +145,7 @@ private slots:
     void onForceClose();
     void showPublicCourseJoinWidget(qulonglong schoolId, qulonglong courseId,
                                     const VunEngine::LessonInfo &lessonInfo);
+    void openHomeworkSubWidget(const QString &url, const QSize &size);
     void onDrawerClusterInfoWidget(bool isForceClose);
     void onCreateClusterFinished(const VunEngine::ClusterID &id);
 

@@ -1,8 +1,10 @@
 #include "enginecore.h"
 #include "extensionsystem.h"
+#include "homeworksubwidget.h"
 #include "mainwindow.h"
 #include "pages/financecenterwidget.h"
 #include "pages/helpcenterwidget.h"
+#include "sharedui.h"
 #include "widgetkit.h"
 
 #include <QDesktopServices>
@@ -73,6 +75,31 @@ private slots:
     }
 
     void init() { opened.clear(); }
+
+    // A homework list page asks the hub for a sub page: the main window opens it over its
+    // own centre and keeps nothing of it.
+    void homeworkSubPageOverTheWindow()
+    {
+        MainWindow window;
+        window.setGeometry(100, 80, 1000, 700);
+        emit ImSignalObject::instance()->openHomeworkSubWidget(
+            QUrl::fromLocalFile(server.path() + "/client/pages/notice/index.html").toString(),
+            QSize(401, 301));
+        HomeworkSubWidget *sub = nullptr;
+        for (QWidget *top : QApplication::topLevelWidgets()) {
+            if (auto *candidate = qobject_cast<HomeworkSubWidget *>(top))
+                sub = candidate;
+        }
+        QVERIFY(sub);
+        QPointer<HomeworkSubWidget> guard(sub);
+        QVERIFY(sub->isVisible());
+        QCOMPARE(sub->size(), QSize(415, 315));
+        const QPoint centre = window.geometry().center();
+        QCOMPARE(sub->pos(), QPoint(centre.x() - 415 / 2, centre.y() - 315 / 2));
+        QVERIFY(!sub->parentWidget());
+        sub->close();
+        QTRY_VERIFY(guard.isNull());
+    }
 
     // The help page calls its bridge; closing through it deletes the window, and the main
     // window's next request builds a new one.

@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 #include <QUrl>
 #include <QtTest>
+#include <unistd.h>
 
 class TestHomeworkSubWidget : public QObject
 {
@@ -59,5 +60,14 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestHomeworkSubWidget)
+int main(int argc, char **argv)
+{
+    // Chromium's sandbox refuses to start as root; users are never root.
+    if (geteuid() == 0)
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+    TestHomeworkSubWidget test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_homeworksubwidget.moc"

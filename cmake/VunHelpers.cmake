@@ -38,12 +38,14 @@ endfunction()
 
 # Registers one QTest executable with ctest.
 #   vun_add_test(NAME tst_x SOURCES tst_x.cpp LIBS corekit [WIDGETS] [WEB] [TIMEOUT s])
-# Each test runs from a HOME of its own so that nothing touches a real user's files;
+# Each test links testenv and starts with TestEnv::isolate() (the VUN_TEST_* main macros),
+# so that nothing touches a real user's files however it is started; under ctest it also
+# runs from a HOME of its own;
 # widget tests run on the offscreen platform, web views headless in software.
 function(vun_add_test)
   cmake_parse_arguments(ARG "WEB" "NAME;TIMEOUT" "SOURCES;LIBS;ENV" ${ARGN})
   add_executable(${ARG_NAME} ${ARG_SOURCES})
-  target_link_libraries(${ARG_NAME} PRIVATE Qt5::Test ${ARG_LIBS})
+  target_link_libraries(${ARG_NAME} PRIVATE Qt5::Test testenv ${ARG_LIBS})
   set_target_properties(${ARG_NAME} PROPERTIES
     RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests
     INSTALL_RPATH "${VUN_BIN_DIR};${VUN_PLUGIN_DIR}")

@@ -1,5 +1,6 @@
 #include "extractarguments.h"
 #include "runenvironment.h"
+#include "testenv.h"
 #include "utils.h"
 
 #include <QDir>
@@ -215,5 +216,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestRunLog)
+VUN_TEST_GUILESS_MAIN(TestRunLog)
 #include "tst_runlog.moc"

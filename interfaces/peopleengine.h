@@ -37,6 +37,8 @@ public:
     QSharedPointer<ClusterInfo> findClusterInfo(const ClusterID &id, bool fetch) const;
     // Whether the record of that chat is still being synchronised from the server.
     bool isWaitingSync(const ClusterID &id) const;
+    // Every record of the offline store, ordered by name.
+    QList<QSharedPointer<ClusterInfo>> allClusterInfos() const;
 
     // The offline store. A record replaces the one with the same id.
     void addClusterInfo(const QSharedPointer<ClusterInfo> &info);

@@ -2,5 +2,6 @@
 // sharedui: the service's shared interface pieces. One header per class below; include
 // this one.
 
+#include "sharedui/contactsselectwidget.h"
 #include "sharedui/imsignalobject.h"
 #include "sharedui/meetingjoindialog.h"

@@ -1,13 +1,18 @@
 #pragma once
 // widgetkit: the client's shared widgets (message box, web view and bridge, title bar,
-// buttons, frameless-window helper, emoticon packages). One header per class below.
+// buttons, frameless-window helper, emoticon packages, dialog frame, busy indicator, short
+// pop-up messages). One header per class below.
 
 #include "widgetkit/emotemanager.h"
 #include "widgetkit/emotionmanager.h"
 #include "widgetkit/framelesshelper.h"
+#include "widgetkit/qcustomlineedit.h"
+#include "widgetkit/simplemessagepopup.h"
 #include "widgetkit/vunmessagebox.h"
+#include "widgetkit/vundialog.h"
 #include "widgetkit/vunpopupbutton.h"
 #include "widgetkit/vuntitlebar.h"
 #include "widgetkit/vunwebbridge.h"
 #include "widgetkit/vunwebpage.h"
 #include "widgetkit/vunwebview.h"
+#include "widgetkit/waitingspinnerwidget.h"

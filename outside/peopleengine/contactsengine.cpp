@@ -3,6 +3,7 @@
 #include "standinsingleton.h"
 
 #include <QTimer>
+#include <algorithm>
 
 namespace VunEngine {
 
@@ -57,6 +58,19 @@ bool ContactsEngine::isWaitingSync(const ClusterID &id) const
 {
     QMutexLocker locker(&m_mutex);
     return m_waiting.contains(id.toString());
+}
+
+QList<QSharedPointer<ClusterInfo>> ContactsEngine::allClusterInfos() const
+{
+    QList<QSharedPointer<ClusterInfo>> infos;
+    {
+        QMutexLocker locker(&m_mutex);
+        infos = m_records.values();
+    }
+    std::sort(infos.begin(), infos.end(), [](const auto &a, const auto &b) {
+        return QString::localeAwareCompare(a->name(), b->name()) < 0;
+    });
+    return infos;
 }
 
 void ContactsEngine::addClusterInfo(const QSharedPointer<ClusterInfo> &info)

@@ -1,0 +1,6 @@
+#include "widgetkit/qcustomlineedit.h"
+
+QCustomLineEdit::QCustomLineEdit(QWidget *parent)
+    : QLineEdit(parent)
+{
+}

@@ -37,6 +37,8 @@ public:
     QSharedPointer<ClusterInfo> findClusterInfo(const ClusterID &id, bool fetch) const;
     // Whether the record of that chat is still being synchronised from the server.
     bool isWaitingSync(const ClusterID &id) const;
+    // Every record of the offline store, in no particular order.
+    QList<QSharedPointer<ClusterInfo>> clusterInfos() const;
 
     // The offline store. A record replaces the one with the same id.
     void addClusterInfo(const QSharedPointer<ClusterInfo> &info);

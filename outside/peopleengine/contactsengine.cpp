@@ -59,6 +59,12 @@ bool ContactsEngine::isWaitingSync(const ClusterID &id) const
     return m_waiting.contains(id.toString());
 }
 
+QList<QSharedPointer<ClusterInfo>> ContactsEngine::clusterInfos() const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_records.values();
+}
+
 void ContactsEngine::addClusterInfo(const QSharedPointer<ClusterInfo> &info)
 {
     if (!info)

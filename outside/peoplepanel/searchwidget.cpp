@@ -58,6 +58,9 @@ SearchWidget::SearchWidget(QWidget *parent)
     m_tree->setHeaderHidden(true);
     m_tree->setRootIsDecorated(false);
     m_tree->setColumnCount(1);
+    // Only the rows: the page that holds the pop-up styles its background and borders.
+    m_tree->setStyleSheet("QTreeView::item{height:40px;padding-left:20px;color:#333333;"
+                          "font-size:13px;}");
     auto *popupLayout = new QVBoxLayout(m_popup);
     popupLayout->setContentsMargins(0, 0, 0, 0);
     popupLayout->setSpacing(0);

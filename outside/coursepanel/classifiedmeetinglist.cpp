@@ -134,7 +134,8 @@ void ClassifiedMeetingList::refresh()
     m_list->clear();
     const QList<Meeting> shown = shownMeetings();
     for (const Meeting &meeting : shown) {
-        const QString when = locale().toString(meeting.startTime, QLocale::ShortFormat);
+        const QString when
+            = locale().toString(meeting.startTime, QStringLiteral("ddd d MMM, HH:mm"));
         m_list->addItem(
             QStringLiteral("%1\n%2   %3   %4")
                 .arg(meeting.title, when, meeting.serialNumber, statusText(meeting.status)));

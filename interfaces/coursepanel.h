@@ -1,5 +1,8 @@
 #pragma once
-// coursepanel: the courses module's page.
+// coursepanel: the courses module's page, the meeting list and the meeting-notes window.
+
+#include "coursepanel/classifiedmeetinglist.h"
+#include "coursepanel/meetingnotelistwidget.h"
 
 #include <QWidget>
 

@@ -10,6 +10,9 @@
 
 namespace VunEngine {
 
+// Where a lesson or meeting stands; the course lists filter and order by it.
+enum class LessonStatus { NotStarted = 0, InProgress = 1, Finished = 2 };
+
 // A lesson as the course engine reports it.
 struct LessonInfo
 {

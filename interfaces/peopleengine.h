@@ -6,7 +6,8 @@
 // queued, with the new cluster's id.
 //
 // The records are the offline store: tests and the offline demo add them (addClusterInfo)
-// and mark the chats whose records are still being synchronised (setWaitingSync).
+// and mark the chats whose records are still being synchronised (setWaitingSync); offline,
+// requestData answers with the demo's contacts.
 
 #include "sharedengine.h"
 

@@ -1,5 +1,7 @@
 #pragma once
-// peoplepanel: the contacts module's page.
+// peoplepanel: the contacts module's page and the contact search.
+
+#include "peoplepanel/searchwidget.h"
 
 #include <QWidget>
 

@@ -1,24 +1,147 @@
 #include "meetingmainwidget.h"
 
+#include "corekit.h"
+#include "coursepanel.h"
+#include "custommeetingbutton.h"
+#include "lessonengine.h"
+#include "logonkit/addmeetingdialog.h"
+#include "peoplepanel.h"
+#include "sharedui.h"
+
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
+#include <QSpacerItem>
+#include <QStackedWidget>
 #include <QVBoxLayout>
+
+using VunEngine::LessonStatus;
 
 MeetingMainWidget::MeetingMainWidget(QWidget *parent)
     : QWidget(parent)
+    , rightStack(new QStackedWidget(this))
+    , searchWidget(nullptr)
+    , leftWidget(new QWidget(this))
+    , recentWidget(new QWidget(this))
 {
     setObjectName("MeetingMainWidget");
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet("QWidget#MeetingMainWidget{background:#FFFFFF;}"
-                  "QLabel#pageTitle{color:#202020;font-size:20px;font-weight:bold;}"
-                  "QLabel#pageText{color:#808080;font-size:13px;}");
-    auto *title = new QLabel(tr("Meeting"), this);
-    title->setObjectName("pageTitle");
-    auto *text = new QLabel(tr("Create, join or look back on meetings."), this);
-    text->setObjectName("pageText");
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(40, 80, 40, 40);
-    layout->setSpacing(12);
-    layout->addWidget(title, 0, Qt::AlignHCenter);
-    layout->addWidget(text, 0, Qt::AlignHCenter);
-    layout->addStretch(1);
+
+    auto *tilePanel = new QWidget(this);
+    tilePanel->setObjectName("tilePanel");
+    tilePanel->setStyleSheet("QWidget {background:rgba(255,255,255,1); border-left: 1px solid "
+                             "#F4F4F4; border-right: 1px solid #F4F4F4;}");
+    auto *tileLayout = new QVBoxLayout(tilePanel);
+    tileLayout->setContentsMargins(5, 5, 5, 0);
+    tileLayout->setSpacing(10);
+    auto *createButton = new CustomMeetingButton(":/im/images/farlox/meetting_create.svg",
+                                                 tr("Create Meeting"), tilePanel);
+    auto *joinButton = new CustomMeetingButton(":/im/images/farlox/meeting_join.svg",
+                                               tr("Join Meeting"), tilePanel);
+    auto *notesButton = new CustomMeetingButton(":/im/images/farlox/meetting_note.svg",
+                                                tr("Meeting Notes"), tilePanel);
+    connect(createButton, &QAbstractButton::clicked, this,
+            &MeetingMainWidget::createMeetingButtonClicked);
+    connect(joinButton, &QAbstractButton::clicked, this,
+            &MeetingMainWidget::joinMeetingButtonClicked);
+    connect(notesButton, &QAbstractButton::clicked, this,
+            &MeetingMainWidget::meetingMinutesButtonClicked);
+    tileLayout->addWidget(createButton);
+    tileLayout->addWidget(joinButton);
+    tileLayout->addWidget(notesButton);
+    tileLayout->addItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding));
+
+    searchWidget = new SearchWidget(this);
+    searchWidget->setReferWidget(tilePanel);
+    leftWidget->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+    leftWidget->setFixedWidth(300);
+    auto *leftLayout = new QVBoxLayout(leftWidget);
+    leftLayout->setSpacing(0);
+    leftLayout->setContentsMargins(0, 0, 0, 0);
+    leftLayout->addWidget(searchWidget);
+    leftLayout->addWidget(tilePanel);
+
+    auto *recentLabel = new QLabel(tr("Recent Meetings"), recentWidget);
+    recentLabel->setObjectName("recentLabel");
+    recentLabel->setStyleSheet("color: #333;font-size: 14px;background-color: white;"
+                               "border-bottom: 1px solid #eee;padding-left: 20px;");
+    recentLabel->setFixedHeight(60);
+    recentLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    auto *meetingList = new ClassifiedMeetingList(recentWidget);
+    meetingList->setProperty("recent", true);
+    meetingList->setShowCreateOnEmpty(true);
+    connect(meetingList, &ClassifiedMeetingList::signalCreateMeeting, this,
+            &MeetingMainWidget::createMeetingButtonClicked);
+    meetingList->setMeetingFilter(
+        { LessonStatus::Finished, LessonStatus::InProgress, LessonStatus::NotStarted });
+    auto *recentLayout = new QVBoxLayout(recentWidget);
+    recentLayout->setSpacing(0);
+    recentLayout->setContentsMargins(0, 0, 0, 0);
+    recentLayout->addWidget(recentLabel);
+    recentLayout->addWidget(meetingList);
+    rightStack->addWidget(recentWidget);
+
+    setStyleSheet("MeetingMainWidget QTreeView#searchTree {background: #FFFFFF;border: "
+                  "none;border-right: 1px solid #F4F4F4;border-left: 1px solid "
+                  "#F4F4F4;}MeetingMainWidget QTreeView#searchTree QAbstractItemView "
+                  "{background: #FFFFFF;border: none;}MeetingMainWidget QWidget#popupWidget "
+                  "{background: #FFFFFF;border-left: 1px solid #F4F4F4;border-right: 1px "
+                  "solid #F4F4F4;}MeetingMainWidget QWidget#popupWidget "
+                  "SearchBlankWidget{background-color: #EFF1F5;border-right: 1px solid "
+                  "#F4F4F4;}");
+
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(leftWidget);
+    layout->addWidget(rightStack);
+
+    // Automatic: a number announced from another thread arrives queued, on this thread.
+    connect(ImSignalObject::instance(), &ImSignalObject::menuSearchOpenClass, this,
+            &MeetingMainWidget::onSearchOpenClass);
+
+    setLocale(VunSettings::instance()->getUiLocaleLang());
+}
+
+void MeetingMainWidget::createMeetingButtonClicked()
+{
+    emit ImSignalObject::instance()->menuCreateOpenClass();
+}
+
+void MeetingMainWidget::joinMeetingButtonClicked()
+{
+    // The page's own connection opens the dialog; nothing of the page is used afterwards,
+    // for the page may be gone by the time the dialog has closed.
+    emit ImSignalObject::instance()->menuSearchOpenClass(QString(), false);
+}
+
+void MeetingMainWidget::meetingMinutesButtonClicked()
+{
+    if (!meetingNotes)
+        meetingNotes = new MeetingNoteListWidget(window());
+    meetingNotes->show();
+    meetingNotes->raise();
+}
+
+void MeetingMainWidget::onSearchOpenClass(QString serialNumber, bool)
+{
+    // The main window (and this page with it) can be closed while the dialog runs, by a
+    // kick-out or a restart. The page's child then goes with the page: the dialog lives on
+    // the heap, is deleted here only if it still exists, and `this` is not used after exec.
+    QPointer<AddMeetingDialog> dialog = new AddMeetingDialog(this);
+    dialog->setMeetingSerialNumber(serialNumber);
+    dialog->exec();
+    delete dialog.data();
+}
+
+void MeetingMainWidget::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), Qt::white);
+}
+
+void MeetingMainWidget::hideEvent(QHideEvent *event)
+{
+    if (searchWidget)
+        searchWidget->clear();
+    QWidget::hideEvent(event);
 }

@@ -30,6 +30,20 @@ void ContactsEngine::init()
 void ContactsEngine::requestData()
 {
     Journal::record("ContactsEngine.requestData");
+    // The offline demo's contacts, answered as the server would.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            const QList<QPair<quint64, QString>> demo = {
+                { 20001, QStringLiteral("Ada Brooks") },  { 20002, QStringLiteral("Chen Wei") },
+                { 20003, QStringLiteral("María López") }, { 20004, QStringLiteral("Tom Harris") },
+                { 20005, QStringLiteral("Yuki Sato") },
+            };
+            for (const auto &contact : demo)
+                addClusterInfo(QSharedPointer<ClusterInfo>::create(ClusterID(contact.first, 1),
+                                                                   contact.second));
+        },
+        Qt::QueuedConnection);
 }
 
 void ContactsEngine::requestCreateCluster(const ClusterID &id)

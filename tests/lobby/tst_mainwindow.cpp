@@ -6,6 +6,7 @@
 #include "journal.h"
 #include "lessonengine.h"
 #include "logonkit.h"
+#include "logonkit/addmeetingdialog.h"
 #include "mainwindow.h"
 #include "processstarter.h"
 #include "reconnectwidget.h"
@@ -92,6 +93,9 @@ private slots:
             boxTexts << box->text();
             return boxAnswer;
         });
+        // A class number found here opens the meeting page's join dialog; it is not the
+        // subject of these tests.
+        AddMeetingDialog::setAnswerer([](AddMeetingDialog *) { return int(QDialog::Rejected); });
     }
 
     void init()

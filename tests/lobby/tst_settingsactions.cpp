@@ -406,6 +406,31 @@ private slots:
         QVERIFY(!w.m_autoRunCheckBox->isChecked());
         Platform::openRegistryKey(kRunKey)->remove(name);
     }
+
+    // Waits the full ten seconds for the log lock.
+    void logReportStillRunning()
+    {
+        HttpTestServer server;
+        QVERIFY(server.start());
+        HttpTestServer::Resource stalled;
+        stalled.content = "ok";
+        stalled.stallAfter = 0;
+        server.setResource("/upload", stalled);
+        QSettings(VunSettings::settingsFilePath(), QSettings::IniFormat)
+            .setValue("logUploadUrl", server.url("/upload").toString());
+        const QString logFolder
+            = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + "/log";
+        writeFile(logFolder + "/pelrow_20260102.xlog", QByteArray(500, 'x'));
+
+        SettingsWidget w;
+        w.show();
+        QPushButton *report = buttonNamed(&w, "Report software logs");
+        report->click();
+        QTest::qWait(5000);
+        QVERIFY(!report->isEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(report->isEnabled(), 15000);
+        QCOMPARE(SimpleMessagePopup::lastMessage(), QString("Report still running"));
+    }
 };
 
 VUN_TEST_MAIN(TestSettingsActions)

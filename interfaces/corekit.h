@@ -16,6 +16,7 @@
 #include "corekit/imageop.h"
 #include "corekit/ipptmgr.h"
 #include "corekit/newfeaturetips.h"
+#include "corekit/settinglocalaccount.h"
 #include "corekit/startupclassroomparams.h"
 #include "corekit/vunnetworkaccessmanager.h"
 #include "corekit/vunsettings.h"

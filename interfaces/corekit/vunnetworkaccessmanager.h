@@ -1,7 +1,7 @@
 #pragma once
 // The client's network access manager: a QNetworkAccessManager with a disk cache in the
-// current user's cache folder. The folder's parent belongs to that user's cache alone, so
-// it may be removed as a whole to clear the cache.
+// current user's cache folder. Clearing the cache removes what lies inside that folder and
+// keeps the folder; its parent holds other data of the user and is never removed.
 
 #include <QNetworkAccessManager>
 #include <QString>

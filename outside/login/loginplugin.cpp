@@ -1,5 +1,6 @@
 #include "loginplugin.h"
 
+#include "corekit/settinglocalaccount.h"
 #include "corekit/vunsettings.h"
 #include "enginecore/coreenginecontrol.h"
 #include "journal.h"
@@ -55,7 +56,9 @@ void LoginPlugin::start()
                                 ->getSetting(QStringLiteral("demoAutoLogin"), QString())
                                 .toString()
                                 .trimmed();
-    if (!account.isEmpty()) {
+    // The account signs in by itself only while its own "Auto login" setting is on.
+    if (!account.isEmpty()
+        && SettingLocalAccount::isAutoLogin(CoreEngineControl::demoUser(account).uid)) {
         signIn(account);
         return;
     }

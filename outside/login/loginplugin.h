@@ -1,6 +1,7 @@
 #pragma once
 // The stand-in login side. Once every plug-in is initialised it signs in the account named
-// by the setting "demoAutoLogin" at once, or shows SignInWindow. A sign-in sets the core
+// by the setting "demoAutoLogin" at once while that account's auto login is on
+// (SettingLocalAccount), or else shows SignInWindow. A sign-in sets the core
 // engine's user from demo data and reports it on the signal hub (hasLogined, or
 // guestLoginSucceed for a guest). Closing the window without signing in quits the client.
 

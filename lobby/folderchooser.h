@@ -1,0 +1,21 @@
+#pragma once
+// The folder dialog of the shell, behind one replaceable function so that tests can answer
+// it. GUI thread.
+
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+namespace FolderChooser {
+
+using Chooser
+    = std::function<QString(QWidget *parent, const QString &title, const QString &startFolder)>;
+
+// QFileDialog::getExistingDirectory(parent, title, startFolder, ShowDirsOnly) unless a
+// chooser is set; empty when nothing was chosen.
+QString getExistingDirectory(QWidget *parent, const QString &title, const QString &startFolder);
+// An empty chooser returns to the dialog.
+void setChooser(Chooser chooser);
+
+} // namespace FolderChooser

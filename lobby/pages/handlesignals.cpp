@@ -1,0 +1,7 @@
+#include "handlesignals.h"
+
+HandleSignals *HandleSignals::instance()
+{
+    static HandleSignals relay;
+    return &relay;
+}

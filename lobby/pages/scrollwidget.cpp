@@ -1,0 +1,6 @@
+#include "scrollwidget.h"
+
+ScrollWidget::ScrollWidget(QWidget *parent)
+    : QWidget(parent)
+{
+}

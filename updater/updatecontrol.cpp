@@ -105,7 +105,7 @@ void UpdateControl::restart()
         return;
     }
     Utils::uploadLog(ExtractArguments::instance()->logFilePath);
-    emit updateErrorNoticeSignal(QString(), false);
+    emit updateErrorNoticeSignal(noticeText(QString()), !noticeText(QString()).isEmpty());
 }
 
 QString UpdateControl::requestAddress(const QString &url) const
@@ -198,10 +198,10 @@ void UpdateControl::downloadError(QString text, bool uploadLog)
 {
     if (uploadLog)
         Utils::uploadLog(ExtractArguments::instance()->logFilePath);
-    emit updateErrorNoticeSignal(text, true);
+    emit updateErrorNoticeSignal(noticeText(text), true);
 }
 
 void UpdateControl::getDownloadFileSizeErrorSlot(QString text)
 {
-    emit updateErrorNoticeSignal(text, true);
+    emit updateErrorNoticeSignal(noticeText(text), true);
 }

@@ -13,6 +13,8 @@
 //
 // The step texts are translated in the context "UpdateControl".
 
+#include "folderinstall.h"
+
 #include <QObject>
 #include <QString>
 
@@ -125,6 +127,13 @@ private:
     bool unpack(const QString &packagePath, const QString &folder) const;
     // The description's deletions name only entries inside the installation.
     bool deletionsStayInside() const;
+    // After the install loop gave up: a full disk ends the run with its notice, other causes
+    // go on to the installer.
+    void installFailed();
+    // Why the last install was given up, for the notice; empty when none was.
+    QString installFailureText() const;
+    // `text` for an error notice, led by the cause of a failed install.
+    QString noticeText(const QString &text) const;
     void emitStep(int code, const QString &text);
 
     int state = NotStart;
@@ -140,4 +149,6 @@ private:
     QString fixPacketPath;
     int restartCount = 0;
     int redirectCount = 0;
+    FolderInstall::Failure installFailure = FolderInstall::Failure::None;
+    QString installFailurePath;
 };

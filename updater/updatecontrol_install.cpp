@@ -63,6 +63,15 @@ bool UpdateControl::unpack(const QString &packagePath, const QString &folder) co
 {
     if (!Q7z::uncompress(packagePath, workDir))
         return false;
+    // A package whose top folder has another name unpacks without error but leaves nothing
+    // where the install looks: installing "nothing" would pass for a finished update.
+    if (!QFileInfo(folder).isDir()
+        || QDir(folder)
+               .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System)
+               .isEmpty()) {
+        qDebug() << "unpacked folder missing or empty" << folder;
+        return false;
+    }
     // The unpacked tree is copied over the installation: a link in it that leads out of it
     // would lead out of the installation there.
     if (!ContainedPath::linksStayInside(folder)) {
@@ -149,7 +158,7 @@ void UpdateControl::analyzeParticalPacket()
     if (!installLoop(folder, StepInstallPartialFiles, tr("Installing incremental patch files"))) {
         qDebug() << "Install incremental patch files error";
         emitStep(StepInstallPartialFilesError, tr("Install incremental patch files error"));
-        startDownloadInstaller();
+        installFailed();
         return;
     }
     finishInstall(tr("Install incremental patch files success"));
@@ -177,7 +186,7 @@ void UpdateControl::analyzeReplacePacket()
     if (!installLoop(folder, StepInstallReplaceFiles, tr("Installing incremental files"))) {
         qDebug() << "Install incremental files error";
         emitStep(StepInstallReplaceFilesError, tr("Install incremental files error"));
-        startDownloadInstaller();
+        installFailed();
         return;
     }
     finishInstall(tr("Install incremental files success"));
@@ -191,6 +200,9 @@ bool UpdateControl::installLoop(const QString &dir, int code, const QString &tex
         if (installFiles(dir))
             return true;
         qDebug() << "install attempt failed" << attempt + 1;
+        // Another attempt would find the disk as full as this one did.
+        if (installFailure == FolderInstall::Failure::DiskFull)
+            break;
     }
     return false;
 }
@@ -198,7 +210,58 @@ bool UpdateControl::installLoop(const QString &dir, int code, const QString &tex
 bool UpdateControl::installFiles(QString dir)
 {
     Utils::removeLeftoverFiles(dir);
-    return Utils::copyFolder(dir, installPath);
+    // Either every file is in place or the installation is put back as it was.
+    FolderInstall install(dir, installPath);
+    if (!install.run()) {
+        installFailure = install.failure();
+        installFailurePath = install.failedPath();
+        return false;
+    }
+    install.commit();
+    installFailure = FolderInstall::Failure::None;
+    return true;
+}
+
+QString UpdateControl::installFailureText() const
+{
+    const QString path = QDir::toNativeSeparators(installFailurePath);
+    switch (installFailure) {
+    case FolderInstall::Failure::None:
+        return QString();
+    case FolderInstall::Failure::DiskFull:
+        return tr("There is not enough free space on the disk of %1 to install the update. "
+                  "The installed version was kept.")
+            .arg(path);
+    case FolderInstall::Failure::FileInUse:
+        return tr("The update could not replace %1: the file is in use or cannot be written. "
+                  "The installed version was kept.")
+            .arg(path);
+    case FolderInstall::Failure::PackageDamaged:
+        return tr("The update package is damaged: %1 cannot be read. "
+                  "The installed version was kept.")
+            .arg(path);
+    }
+    return QString();
+}
+
+void UpdateControl::installFailed()
+{
+    qDebug() << "install given up:" << installFailureText();
+    // The installer would write the same files to the same full disk.
+    if (installFailure == FolderInstall::Failure::DiskFull) {
+        emit updateErrorNoticeSignal(installFailureText(), true);
+        return;
+    }
+    startDownloadInstaller();
+}
+
+QString UpdateControl::noticeText(const QString &text) const
+{
+    // A notice after a failed install also says why the installed version was kept.
+    const QString cause = installFailureText();
+    if (cause.isEmpty())
+        return text;
+    return text.isEmpty() ? cause : cause + QLatin1Char('\n') + text;
 }
 
 void UpdateControl::finishInstall(const QString &successText)
@@ -307,5 +370,5 @@ void UpdateControl::analyzeInstaller()
     }
     qDebug() << "call installer error";
     Utils::uploadLog(ExtractArguments::instance()->logFilePath);
-    emit updateErrorNoticeSignal(QString(), false);
+    emit updateErrorNoticeSignal(noticeText(QString()), !noticeText(QString()).isEmpty());
 }

@@ -4,11 +4,15 @@
 #include "updatefixture.h"
 #include "updaterun.h"
 #include "updatesandbox.h"
+#include "utils.h"
 
 #include <QDir>
 #include <QDirIterator>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QSettings>
 #include <QtTest>
+#include <cerrno>
 
 namespace {
 
@@ -50,6 +54,10 @@ private slots:
     void retriesTheCopy_data();
     void retriesTheCopy();
     void fallsBackWhenAPatchFails();
+    void installsNothingFromAMisnamedPackage_data();
+    void installsNothingFromAMisnamedPackage();
+    void putsTheOldVersionBackOnAFullDisk_data();
+    void putsTheOldVersionBackOnAFullDisk();
     void refusesDeletionsOutside_data();
     void refusesDeletionsOutside();
     void refusesAPackageLinkLeavingItsFolder();
@@ -76,6 +84,8 @@ private:
                                   const QStringList &deletions = { QStringLiteral("obsolete.dll"),
                                                                    QStringLiteral("missing.dll") });
     void expectVersion2Installed();
+    // Every file and folder below `folder` with its content (folders: "<dir>").
+    static QMap<QString, QByteArray> snapshot(const QString &folder);
 
     QScopedPointer<UpdateSandbox> m_sandbox;
     QString m_src;
@@ -166,6 +176,20 @@ void TestInstall::expectVersion2Installed()
     QVERIFY(!QFileInfo::exists(m_sandbox->work()));
 }
 
+QMap<QString, QByteArray> TestInstall::snapshot(const QString &folder)
+{
+    QMap<QString, QByteArray> tree;
+    QDirIterator entries(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+                         QDirIterator::Subdirectories);
+    while (entries.hasNext()) {
+        const QString path = entries.next();
+        const QString name = QDir(folder).relativeFilePath(path);
+        tree.insert(
+            name, entries.fileInfo().isDir() ? QByteArray("<dir>") : UpdateFixture::readFile(path));
+    }
+    return tree;
+}
+
 void TestInstall::installsAPackage_data()
 {
     QTest::addColumn<QString>("package");
@@ -227,8 +251,17 @@ void TestInstall::retriesTheCopy()
         QCOMPARE(run.count(26, installing), 3);
         QVERIFY(run.contains(QStringLiteral("Install incremental files error")));
         QCOMPARE(run.steps.last(), UpdateRun::Step(9, QStringLiteral("Downloading installer")));
-        // What the failed attempts copied stays.
-        QCOMPARE(UpdateFixture::md5(m_sandbox->installed(app)), UpdateFixture::md5Of(newLibrary));
+        // The installer is not served: its notice leads with why the install was given up,
+        // and the installation is the old version again.
+        QVERIFY2(
+            run.noticeText.startsWith(
+                QStringLiteral("The update could not replace %1: the file is in use").arg(blocker)),
+            qPrintable(run.noticeText));
+        QCOMPARE(UpdateFixture::md5(m_sandbox->installed(app)), UpdateFixture::md5Of(oldLibrary));
+        QCOMPARE(UpdateFixture::readFile(m_sandbox->installed(QStringLiteral("readme.txt"))),
+                 QByteArray("v1"));
+        QVERIFY(QFileInfo::exists(m_sandbox->installed(QStringLiteral("obsolete.dll"))));
+        QCOMPARE(snapshot(m_sandbox->install()).size(), 5); // bin, bin/app.dll, 3 files
     }
 }
 
@@ -251,6 +284,105 @@ void TestInstall::fallsBackWhenAPatchFails()
     QCOMPARE(run.steps.last(),
              UpdateRun::Step(27, QStringLiteral("Install incremental files success")));
     expectVersion2Installed();
+}
+
+void TestInstall::installsNothingFromAMisnamedPackage_data()
+{
+    QTest::addColumn<QString>("topFolder"); // the folder packed as "replace.pak"
+    QTest::newRow("another name") << "other";
+    QTest::newRow("right name, empty") << "replace";
+}
+
+void TestInstall::installsNothingFromAMisnamedPackage()
+{
+    QFETCH(QString, topFolder);
+    const QString settingsPath = m_sandbox->data() + QStringLiteral("/settings.ini");
+    QVERIFY(UpdateFixture::writeFile(settingsPath, "[General]\nlang=zh\nold=1\n"));
+    installVersion1();
+    writeVersion2Sources();
+    const QString source = m_src + topFolder;
+    if (topFolder == QLatin1String("replace"))
+        QVERIFY(QDir(source).removeRecursively() && QDir().mkpath(source));
+    else
+        QVERIFY(QDir().rename(m_src + QStringLiteral("replace"), source));
+    const QString archive = m_sandbox->work() + QStringLiteral("replace.pak");
+    QVERIFY(UpdateFixture::pack(source, archive));
+    UpdateDescription update = description("f00", UpdateFixture::md5(archive));
+    update.setSettings({ QStringLiteral("old") }, { { QStringLiteral("lang"), "en" } });
+    m_sandbox->serveDescription(update.toJson());
+    const QMap<QString, QByteArray> before = snapshot(m_sandbox->install());
+
+    UpdateRun run;
+    QVERIFY(run.run());
+    // Like a package that cannot be unpacked: restarts until the limit, nothing installed,
+    // deleted or edited.
+    QCOMPARE(run.count(18, QStringLiteral("The downloaded incremental package uncompress error")),
+             7);
+    QVERIFY(run.noticed);
+    QVERIFY(!run.exited);
+    QVERIFY(!run.contains(QStringLiteral("Installing incremental files")));
+    QCOMPARE(snapshot(m_sandbox->install()), before);
+    QCOMPARE(UpdateFixture::readFile(settingsPath), QByteArray("[General]\nlang=zh\nold=1\n"));
+}
+
+void TestInstall::putsTheOldVersionBackOnAFullDisk_data()
+{
+    QTest::addColumn<qint64>("free"); // free bytes the disk reports; -1: as it is
+    QTest::addColumn<int>("fullAtWrite"); // the write the disk refuses; 0: none
+
+    // clang-format off
+    QTest::newRow("too little free space")  << qint64(1000) << 0;
+    QTest::newRow("full at the first file") << qint64(-1)   << 1;
+    QTest::newRow("full at the second file") << qint64(-1)  << 2;
+    QTest::newRow("full at the last file")  << qint64(-1)   << 3;
+    // clang-format on
+}
+
+void TestInstall::putsTheOldVersionBackOnAFullDisk()
+{
+    QFETCH(qint64, free);
+    QFETCH(int, fullAtWrite);
+    const QString settingsPath = m_sandbox->data() + QStringLiteral("/settings.ini");
+    QVERIFY(UpdateFixture::writeFile(settingsPath, "[General]\nold=1\n"));
+    installVersion1();
+    writeVersion2Sources();
+    UpdateDescription update = description("f00", pack(QStringLiteral("replace")));
+    update.setSettings({ QStringLiteral("old") }, {});
+    m_sandbox->serveDescription(update.toJson());
+    const QMap<QString, QByteArray> before = snapshot(m_sandbox->install());
+
+    if (free >= 0)
+        Utils::setFreeSpaceProbe([free](const QString &) { return free; });
+    int writes = 0;
+    if (fullAtWrite > 0) {
+        Utils::setFileWriter([&](QFileDevice &file, const char *data, qint64 size) -> qint64 {
+            if (++writes < fullAtWrite)
+                return file.write(data, size);
+            errno = ENOSPC;
+            return -1;
+        });
+    }
+    UpdateRun run;
+    const bool ended = run.run();
+    Utils::setFreeSpaceProbe({});
+    Utils::setFileWriter({});
+    QVERIFY(ended);
+
+    // Byte for byte the old version, settings and deletions untouched; the notice names the
+    // disk, and no installer is fetched for the same full disk.
+    QCOMPARE(snapshot(m_sandbox->install()), before);
+    QCOMPARE(UpdateFixture::readFile(settingsPath), QByteArray("[General]\nold=1\n"));
+    QVERIFY(run.noticed);
+    QVERIFY(run.noticeShown);
+    QVERIFY2(
+        run.noticeText.startsWith(QStringLiteral("There is not enough free space on the disk of %1")
+                                      .arg(QDir::toNativeSeparators(m_sandbox->install()))),
+        qPrintable(run.noticeText));
+    QCOMPARE(run.count(26, QStringLiteral("Installing incremental files")), 1);
+    QVERIFY(run.contains(QStringLiteral("Install incremental files error")));
+    QVERIFY(!run.contains(QStringLiteral("Downloading installer")));
+    if (fullAtWrite > 0)
+        QCOMPARE(writes, fullAtWrite);
 }
 
 void TestInstall::refusesDeletionsOutside_data()

@@ -125,8 +125,6 @@ private:
     QString unpackedFolder(const QString &packagePath) const;
     // Unpacks the package into the work folder; false also when its tree links outside.
     bool unpack(const QString &packagePath, const QString &folder) const;
-    // The description's deletions name only entries inside the installation.
-    bool deletionsStayInside() const;
     // After the install loop gave up: a full disk ends the run with its notice, other causes
     // go on to the installer.
     void installFailed();

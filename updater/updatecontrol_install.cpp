@@ -81,17 +81,6 @@ bool UpdateControl::unpack(const QString &packagePath, const QString &folder) co
     return true;
 }
 
-bool UpdateControl::deletionsStayInside() const
-{
-    for (const QJsonValue &entry : qAsConst(UpdateConfig::instance()->deleteFiles)) {
-        if (!ContainedPath::mayRemove(installPath, entry.toString())) {
-            qDebug() << "deletion outside the installation" << entry.toString();
-            return false;
-        }
-    }
-    return true;
-}
-
 void UpdateControl::analyzeFixUpdatePacket()
 {
     const QString folder = unpackedFolder(fixPacketPath);
@@ -132,8 +121,7 @@ void UpdateControl::analyzeParticalPacket()
 {
     UpdateConfig *config = UpdateConfig::instance();
     const QString folder = unpackedFolder(partialPacketPath);
-    if (folder.isEmpty() || !deletionsStayInside()
-        || Utils::fileMd5(partialPacketPath) != config->partialPacketMd5) {
+    if (folder.isEmpty() || Utils::fileMd5(partialPacketPath) != config->partialPacketMd5) {
         qDebug() << "The downloaded incremental patch package is damaged" << partialPacketPath;
         emitStep(StepAnalyzePartialPacket,
                  tr("The downloaded incremental patch package is damaged"));
@@ -167,7 +155,7 @@ void UpdateControl::analyzeParticalPacket()
 void UpdateControl::analyzeReplacePacket()
 {
     const QString folder = unpackedFolder(replacePacketPath);
-    if (folder.isEmpty() || !deletionsStayInside()
+    if (folder.isEmpty()
         || Utils::fileMd5(replacePacketPath) != UpdateConfig::instance()->replacePacketMd5) {
         qDebug() << "The downloaded incremental package is damaged" << replacePacketPath;
         emitStep(StepAnalyzeReplacePacket, tr("The downloaded incremental package is damaged"));

@@ -58,8 +58,8 @@ private slots:
     void installsNothingFromAMisnamedPackage();
     void putsTheOldVersionBackOnAFullDisk_data();
     void putsTheOldVersionBackOnAFullDisk();
-    void refusesDeletionsOutside_data();
-    void refusesDeletionsOutside();
+    void skipsDeletionsOutside_data();
+    void skipsDeletionsOutside();
     void refusesAPackageLinkLeavingItsFolder();
     void editsSettings_data();
     void editsSettings();
@@ -385,7 +385,7 @@ void TestInstall::putsTheOldVersionBackOnAFullDisk()
         QCOMPARE(writes, fullAtWrite);
 }
 
-void TestInstall::refusesDeletionsOutside_data()
+void TestInstall::skipsDeletionsOutside_data()
 {
     QTest::addColumn<QString>("entry");
     QTest::newRow("climbing") << "../outside/victim.txt";
@@ -393,9 +393,10 @@ void TestInstall::refusesDeletionsOutside_data()
     QTest::newRow("backslashes") << "..\\outside\\victim.txt";
     QTest::newRow("absolute") << "ABSOLUTE";
     QTest::newRow("through a link") << "link/victim.txt";
+    QTest::newRow("empty") << "";
 }
 
-void TestInstall::refusesDeletionsOutside()
+void TestInstall::skipsDeletionsOutside()
 {
     QFETCH(QString, entry);
     const QString outside = m_sandbox->root() + QStringLiteral("/outside");
@@ -412,12 +413,14 @@ void TestInstall::refusesDeletionsOutside()
 
     UpdateRun run;
     QVERIFY(run.run());
-    // Like a damaged package: every run refuses it until the restarts are used up.
-    QCOMPARE(run.count(8, QStringLiteral("The downloaded incremental package is damaged")), 7);
-    QVERIFY(run.noticed);
+    // The refused entry is skipped and logged; the valid one beside it is carried out and the
+    // update completes.
+    QVERIFY(run.exited);
+    expectVersion2Installed();
+    QVERIFY(capturedLog.contains(QStringLiteral("deletion outside the installation refused \"%1\"")
+                                     .arg(QString(entry).replace("\\", "\\\\"))));
     QVERIFY(QFileInfo::exists(victim));
-    QVERIFY(QFileInfo::exists(m_sandbox->installed(QStringLiteral("obsolete.dll"))));
-    QCOMPARE(UpdateFixture::md5(m_sandbox->installed(app)), UpdateFixture::md5Of(oldLibrary));
+    QVERIFY(QFileInfo(m_sandbox->installed(QStringLiteral("link"))).isSymLink());
 }
 
 void TestInstall::refusesAPackageLinkLeavingItsFolder()

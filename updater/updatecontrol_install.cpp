@@ -34,6 +34,15 @@ void makeExecutable(const QString &path)
                           QFile::permissions(path) | QFileDevice::ExeOwner | QFileDevice::ExeUser);
 }
 
+// QSettings ignores slashes at either end and between the groups of a key; what is left of
+// "/", "//" or " " names no value but the file's root.
+bool isBlankSettingsKey(const QString &key)
+{
+    QString rest = key;
+    rest.remove(QLatin1Char('/'));
+    return rest.trimmed().isEmpty();
+}
+
 QString languageWord(const QString &lang)
 {
     if (lang == QLatin1String("zh"))
@@ -290,14 +299,21 @@ bool UpdateControl::modifySettings()
     UpdateConfig *config = UpdateConfig::instance();
     QSettings settings(path, QSettings::IniFormat);
     for (const QJsonValue &key : qAsConst(config->settingsDelete)) {
-        // An empty key would make QSettings remove every value of the file: the user's
-        // whole configuration would go with one blank entry of a description.
-        if (key.toString().isEmpty())
+        // A key that is empty once QSettings has dropped its slashes ("/", "//", " ") would
+        // remove every value of the file: the user's whole configuration would go with it.
+        if (!key.isString() || isBlankSettingsKey(key.toString())) {
+            qDebug() << "settings deletion skipped:" << key;
             continue;
+        }
         settings.remove(key.toString());
     }
-    for (auto it = config->settingsAdd.constBegin(); it != config->settingsAdd.constEnd(); ++it)
+    for (auto it = config->settingsAdd.constBegin(); it != config->settingsAdd.constEnd(); ++it) {
+        if (isBlankSettingsKey(it.key())) {
+            qDebug() << "settings addition skipped:" << it.key();
+            continue;
+        }
         settings.setValue(it.key(), it.value());
+    }
     settings.sync();
     return true;
 }

@@ -63,6 +63,8 @@ private slots:
     void refusesAPackageLinkLeavingItsFolder();
     void editsSettings_data();
     void editsSettings();
+    void skipsBlankSettingsKeys_data();
+    void skipsBlankSettingsKeys();
     void startsTheClient_data();
     void startsTheClient();
     void startsTheInstaller_data();
@@ -477,6 +479,65 @@ void TestInstall::editsSettings()
     QVERIFY(!settings.contains(QStringLiteral("old")));
     QVERIFY(!settings.contains(QStringLiteral("Section/a")));
     QVERIFY(!settings.contains(QStringLiteral("Section/b")));
+}
+
+void TestInstall::skipsBlankSettingsKeys_data()
+{
+    QTest::addColumn<QJsonValue>("deletion");
+    QTest::addColumn<QString>("addition"); // set to "x"; empty: none
+    QTest::addColumn<QStringList>("keys"); // the keys of settings.ini afterwards
+
+    const QStringList all { "Section/a", "Section/b", "keep", "lang" };
+    // clang-format off
+    QTest::newRow("delete /")            << QJsonValue("/")         << ""          << all;
+    QTest::newRow("delete //")           << QJsonValue("//")        << ""          << all;
+    QTest::newRow("delete blank")        << QJsonValue(" ")         << ""          << all;
+    QTest::newRow("delete a number")     << QJsonValue(5)           << ""          << all;
+    QTest::newRow("delete an object")    << QJsonValue(QJsonObject()) << ""        << all;
+    QTest::newRow("delete a key")        << QJsonValue("keep")      << ""          << QStringList { "Section/a", "Section/b", "lang" };
+    QTest::newRow("delete in a section") << QJsonValue("Section/a") << ""          << QStringList { "Section/b", "keep", "lang" };
+    QTest::newRow("add /")               << QJsonValue()            << "/"         << all;
+    QTest::newRow("add //")              << QJsonValue()            << "//"        << all;
+    QTest::newRow("add blank")           << QJsonValue()            << " "         << all;
+    QTest::newRow("add a key")           << QJsonValue()            << "new"       << QStringList { "Section/a", "Section/b", "keep", "lang", "new" };
+    QTest::newRow("add in a section")    << QJsonValue()            << "Group/key" << QStringList { "Group/key", "Section/a", "Section/b", "keep", "lang" };
+    // clang-format on
+}
+
+void TestInstall::skipsBlankSettingsKeys()
+{
+    QFETCH(QJsonValue, deletion);
+    QFETCH(QString, addition);
+    QFETCH(QStringList, keys);
+    const QString path = m_sandbox->data() + QStringLiteral("/settings.ini");
+    QVERIFY(UpdateFixture::writeFile(path, "[General]\nlang=zh\nkeep=yes\n[Section]\na=1\nb=2\n"));
+    installVersion1();
+    writeVersion2Sources();
+    UpdateDescription update = description("f00", pack(QStringLiteral("replace")));
+    QJsonArray deletions;
+    if (!deletion.isNull())
+        deletions.append(deletion);
+    QJsonObject additions;
+    if (!addition.isEmpty())
+        additions.insert(addition, QStringLiteral("x"));
+    update.setSettingsJson(deletions, additions);
+    m_sandbox->serveDescription(update.toJson());
+
+    UpdateRun run;
+    QVERIFY(run.run());
+    QVERIFY(run.exited);
+    QSettings settings(path, QSettings::IniFormat);
+    QStringList found = settings.allKeys();
+    found.sort();
+    QCOMPARE(found, keys);
+    // No junk line without a key.
+    for (const QByteArray &line : UpdateFixture::readFile(path).split('\n'))
+        QVERIFY2(!line.trimmed().startsWith('=') && !line.startsWith("%20"), line.constData());
+    const bool skipped = keys.size() == 4 && (addition.isEmpty() || !keys.contains(addition));
+    if (skipped && !deletion.isNull())
+        QVERIFY(capturedLog.filter(QStringLiteral("settings deletion skipped:")).size() == 1);
+    if (skipped && !addition.isEmpty())
+        QVERIFY(capturedLog.filter(QStringLiteral("settings addition skipped:")).size() == 1);
 }
 
 void TestInstall::startsTheClient_data()

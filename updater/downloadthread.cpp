@@ -205,9 +205,9 @@ DownloadThread::Answer DownloadThread::checkAnswer()
     if (status == 206) {
         qint64 first = 0, last = 0;
         const QByteArray contentRange = reply->rawHeader("Content-Range");
-        if (!contentRange.isEmpty()
-            && (!parseContentRange(contentRange, &first, &last) || first != startPoint
-                || last != endPoint - 1)) {
+        // A partial answer that does not say which bytes it carries cannot be placed.
+        if (!parseContentRange(contentRange, &first, &last) || first != startPoint
+            || last != endPoint - 1) {
             failRange(tr("The server did not answer with the requested range"));
             return Answer::Discard;
         }

@@ -4,7 +4,9 @@
 #include "selfsignedcertificate.h"
 #include "utils.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QSslConfiguration>
 #include <QTemporaryDir>
@@ -81,6 +83,8 @@ private slots:
     void checksRangeAnswers_data();
     void checksRangeAnswers();
     void reportsUnwritableTarget();
+    void refusesSizesTheDiskCannotHold_data();
+    void refusesSizesTheDiskCannotHold();
     void verifiesCertificates_data();
     void verifiesCertificates();
 
@@ -339,6 +343,8 @@ void TestDownloadControl::checksRangeAnswers_data()
     reset.resetAfter = 2;
     HttpTestServer::Resource missing;
     missing.status = 404;
+    HttpTestServer::Resource bare206 = plain; // the whole file, but no Content-Range
+    bare206.status = 206;
 
     const QString wrongStatus = "The server did not answer with the requested range";
     const QString wrongLength = "The server sent a range of the wrong length";
@@ -348,6 +354,7 @@ void TestDownloadControl::checksRangeAnswers_data()
     QTest::newRow("206 without length, cut short")
         << plain << shortUnsizedBody << 2 << wrongLength << false;
     QTest::newRow("206 without length, complete") << plain << unsized << 2 << QString() << false;
+    QTest::newRow("206 without Content-Range") << plain << bare206 << 1 << wrongStatus << false;
     QTest::newRow("no Content-Length on the size request")
         << unsized << plain << 2 << "Download file error" << true;
     QTest::newRow("size request not found")
@@ -387,6 +394,8 @@ void TestDownloadControl::checksRangeAnswers()
         QCOMPARE(readFile(path), head.content);
     } else {
         QCOMPARE(run.finished.size(), 0);
+        // Later runs look for cached packages by hashing every file of the folder.
+        QVERIFY(!QFile::exists(path));
     }
     if (sizeError)
         QVERIFY(server.requests("GET", "/p").isEmpty());
@@ -413,6 +422,68 @@ void TestDownloadControl::reportsUnwritableTarget()
     QVERIFY(next.ended());
     QCOMPARE(next.finished.size(), 1);
     QVERIFY(!control.hasError);
+}
+
+void TestDownloadControl::refusesSizesTheDiskCannotHold_data()
+{
+    QTest::addColumn<qint64>("size"); // the size answer
+    QTest::addColumn<qint64>("free"); // free bytes on the work folder's disk
+    QTest::addColumn<QString>("error");
+
+    const qint64 ceiling = qint64(4) << 30;
+    const qint64 plenty = qint64(1) << 50;
+    const QString tooLarge = "The file to download is too large";
+    const QString noSpace = "There is not enough free space on the disk of %1 for the download";
+    // clang-format off
+    QTest::newRow("1 TiB")                << (qint64(1) << 40) << plenty        << tooLarge;
+    QTest::newRow("one above the ceiling") << ceiling + 1       << plenty        << tooLarge;
+    QTest::newRow("at the ceiling")        << ceiling           << ceiling - 1   << noSpace;
+    QTest::newRow("above the free space")  << qint64(5000)      << qint64(4999)  << noSpace;
+    QTest::newRow("fits")                  << qint64(5000)      << qint64(5000)  << QString();
+    // clang-format on
+}
+
+void TestDownloadControl::refusesSizesTheDiskCannotHold()
+{
+    QFETCH(qint64, size);
+    QFETCH(qint64, free);
+    QFETCH(QString, error);
+
+    HttpTestServer server;
+    QVERIFY(server.start());
+    HttpTestServer::Resource head;
+    head.omitContentLength = true;
+    head.headers = { { "Content-Length", QByteArray::number(size) } };
+    server.setResource("/big", head, "HEAD");
+    server.setContent("/big", sample(int(qMin<qint64>(size, 5000))));
+    const QString folder = m_dir.filePath("work");
+    QVERIFY(QDir().mkpath(folder));
+    const QString path = folder + "/big";
+    // A file of the same name from an earlier run.
+    QFile old(path);
+    QVERIFY(old.open(QIODevice::WriteOnly) && old.write("earlier") == 7);
+    old.close();
+    QString probed;
+    Utils::setFreeSpaceProbe([&](const QString &at) {
+        probed = at;
+        return free;
+    });
+
+    DownloadControl control;
+    Run run(&control);
+    const bool started = control.startDownload(server.url("/big").toString(), path, 2);
+    Utils::setFreeSpaceProbe({});
+    QCOMPARE(started, error.isEmpty());
+    QVERIFY(run.ended());
+    QCOMPARE(QFileInfo(probed), QFileInfo(folder));
+    if (error.isEmpty()) {
+        QCOMPARE(run.finished.size(), 1);
+        return;
+    }
+    QCOMPARE(run.error(), error.arg(QDir::toNativeSeparators(folder)));
+    QCOMPARE(run.sizeFailed.size(), 1);
+    QVERIFY(server.requests("GET", "/big").isEmpty());
+    QVERIFY(!QFile::exists(path));
 }
 
 void TestDownloadControl::verifiesCertificates_data()

@@ -14,12 +14,16 @@
 #include <QJsonValue>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QTimer>
 #include <QUrl>
 #include <QtDebug>
 
 namespace {
 
 const int redirectLimit = 10;
+const int stallInterval = 30000;
+// A description is a few kilobytes; anything near this is no description.
+const qint64 descriptionLimit = 4 * 1024 * 1024;
 
 bool isRedirect(int status)
 {
@@ -61,7 +65,43 @@ bool UpdateControl::downloadFile(QString url, QString path)
     // The manager owns the reply: both go when the call ends.
     QNetworkReply *reply = manager.get(request);
     connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+
+    // A server that never answers would keep the run at its first step for ever, and one that
+    // sends without end would fill the memory: the ranges' stall check and a size limit.
+    QString failure;
+    qint64 received = 0;
+    qint64 lastReceived = 0;
+    int stallCount = 0;
+    QTimer stallTimer;
+    stallTimer.setInterval(stallInterval);
+    stallTimer.setTimerType(Qt::PreciseTimer);
+    connect(&stallTimer, &QTimer::timeout, &loop, [&]() {
+        qDebug() << ">>>>config timeout check!" << lastReceived << received;
+        if (received != lastReceived) {
+            lastReceived = received;
+            stallCount = 0;
+            return;
+        }
+        if (stallCount++ >= 1) {
+            failure = tr("The current network is unstable");
+            reply->abort();
+        }
+    });
+    connect(reply, &QNetworkReply::downloadProgress, &loop, [&](qint64 bytes, qint64 total) {
+        received = bytes;
+        if (failure.isEmpty() && (bytes > descriptionLimit || total > descriptionLimit)) {
+            qDebug() << "update config too large" << bytes << total;
+            failure = tr("The update config is too large");
+            reply->abort();
+        }
+    });
+    stallTimer.start();
     loop.exec();
+    stallTimer.stop();
+    if (!failure.isEmpty()) {
+        emit updateErrorNoticeSignal(failure, true);
+        return false;
+    }
 
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (isRedirect(status)) {

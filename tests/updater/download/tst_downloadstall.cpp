@@ -1,5 +1,7 @@
 #include "downloadcontrol.h"
 #include "httptestserver.h"
+#include "updaterun.h"
+#include "updatesandbox.h"
 
 #include <QElapsedTimer>
 #include <QSignalSpy>
@@ -14,6 +16,7 @@ class TestDownloadStall : public QObject
 
 private slots:
     void reportsSilentRangesAtSecondCheck();
+    void reportsASilentDescriptionServer();
 };
 
 void TestDownloadStall::reportsSilentRangesAtSecondCheck()
@@ -42,6 +45,30 @@ void TestDownloadStall::reportsSilentRangesAtSecondCheck()
     QTest::qWait(500); // the other range's report, due at the same moment, must be swallowed
     QCOMPARE(failed.size(), 1);
     QCOMPARE(finished.size(), 0);
+}
+
+// The description request has the same check: a server that takes the request and never
+// answers ends the run with the notice at the second check instead of keeping the window at
+// its first step.
+void TestDownloadStall::reportsASilentDescriptionServer()
+{
+    UpdateSandbox sandbox;
+    QVERIFY(sandbox.isValid());
+    HttpTestServer::Resource silent;
+    silent.content = QByteArray(1000, ' ');
+    silent.stallAfter = 0;
+    sandbox.server().setResource("/update.json", silent);
+
+    UpdateRun run;
+    QElapsedTimer clock;
+    clock.start();
+    QVERIFY(run.run(75000));
+    QVERIFY2(clock.elapsed() >= 59500, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY(run.noticed);
+    QCOMPARE(run.noticeText, QString("The current network is unstable"));
+    QVERIFY(run.noticeShown);
+    const QList<UpdateRun::Step> steps { { 0, "Downloading update config" } };
+    QCOMPARE(run.steps, steps);
 }
 
 QTEST_GUILESS_MAIN(TestDownloadStall)

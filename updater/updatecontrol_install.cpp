@@ -5,6 +5,7 @@
 #include "extractarguments.h"
 #include "platform.h"
 #include "q7z.h"
+#include "runlock.h"
 #include "updateconfig.h"
 #include "updatecontrol.h"
 #include "utils.h"
@@ -111,6 +112,8 @@ void UpdateControl::analyzeFixUpdatePacket()
     ExtractArguments *arguments = ExtractArguments::instance();
     const QString program = folder + QLatin1Char('/') + Platform::exeName(updaterProgram);
     makeExecutable(program);
+    // The new updater makes its own run in this work folder: it must find it free.
+    RunLock::release();
     for (int attempt = 0; attempt < startAttempts; ++attempt) {
         // From here on this run never takes the self-update road again, also after restarts.
         arguments->option = QStringLiteral("-fix");

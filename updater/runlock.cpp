@@ -1,0 +1,38 @@
+#include "runlock.h"
+
+#include <QDir>
+#include <QLockFile>
+#include <QMutex>
+#include <QMutexLocker>
+#include <memory>
+
+namespace {
+
+QMutex lockMutex;
+std::unique_ptr<QLockFile> heldLock;
+
+} // namespace
+
+const QString RunLock::fileName = QStringLiteral("VunUpdater.lock");
+
+bool RunLock::acquire(const QString &workDir)
+{
+    QMutexLocker locker(&lockMutex);
+    if (heldLock)
+        return true;
+    QDir().mkpath(workDir);
+    auto lock = std::make_unique<QLockFile>(QDir(workDir).filePath(fileName));
+    // A run may last hours (a slow download): only a holder that no longer runs makes the
+    // lock stale, never its age.
+    lock->setStaleLockTime(0);
+    if (!lock->tryLock(0))
+        return false;
+    heldLock = std::move(lock);
+    return true;
+}
+
+void RunLock::release()
+{
+    QMutexLocker locker(&lockMutex);
+    heldLock.reset();
+}

@@ -2,6 +2,7 @@
 #include "downloadthread.h"
 #include "httptestserver.h"
 #include "selfsignedcertificate.h"
+#include "testenv.h"
 #include "utils.h"
 
 #include <QDir>
@@ -565,5 +566,5 @@ void TestDownloadControl::verifiesCertificates()
     QVERIFY(secure.requests().isEmpty());
 }
 
-QTEST_GUILESS_MAIN(TestDownloadControl)
+VUN_TEST_GUILESS_MAIN(TestDownloadControl)
 #include "tst_downloadcontrol.moc"

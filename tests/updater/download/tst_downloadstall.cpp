@@ -1,5 +1,6 @@
 #include "downloadcontrol.h"
 #include "httptestserver.h"
+#include "testenv.h"
 #include "updaterun.h"
 #include "updatesandbox.h"
 
@@ -71,5 +72,5 @@ void TestDownloadStall::reportsASilentDescriptionServer()
     QCOMPARE(run.steps, steps);
 }
 
-QTEST_GUILESS_MAIN(TestDownloadStall)
+VUN_TEST_GUILESS_MAIN(TestDownloadStall)
 #include "tst_downloadstall.moc"

@@ -1,5 +1,6 @@
 #include "nginxserver.h"
 #include "platform.h"
+#include "testenv.h"
 #include "updatedescription.h"
 #include "updatefixture.h"
 
@@ -184,5 +185,5 @@ void TestEndToEnd::updatesTheInstallation()
     QVERIFY(!settings.contains(QStringLiteral("old")));
 }
 
-QTEST_GUILESS_MAIN(TestEndToEnd)
+VUN_TEST_GUILESS_MAIN(TestEndToEnd)
 #include "tst_endtoend.moc"

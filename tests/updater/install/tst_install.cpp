@@ -1,4 +1,5 @@
 #include "extractarguments.h"
+#include "testenv.h"
 #include "updatecontrol.h"
 #include "updatedescription.h"
 #include "updatefixture.h"
@@ -679,5 +680,5 @@ void TestInstall::startsTheNewUpdater()
     QVERIFY(arguments.first().contains(QLatin1String("\"option\":\"-fix\"")));
 }
 
-QTEST_GUILESS_MAIN(TestInstall)
+VUN_TEST_GUILESS_MAIN(TestInstall)
 #include "tst_install.moc"

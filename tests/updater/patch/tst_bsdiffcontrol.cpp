@@ -1,4 +1,5 @@
 #include "bsdiffcontrol.h"
+#include "testenv.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -242,5 +243,5 @@ void TestBsdiffControl::refusesPathsOutsideTheirFolders()
     QVERIFY(!QFile::exists(m_unpacked + "/victim"));
 }
 
-QTEST_GUILESS_MAIN(TestBsdiffControl)
+VUN_TEST_GUILESS_MAIN(TestBsdiffControl)
 #include "tst_bsdiffcontrol.moc"

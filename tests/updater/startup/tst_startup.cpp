@@ -1,5 +1,6 @@
 #include "extractarguments.h"
 #include "preparerunenvirment.h"
+#include "testenv.h"
 #include "updatefixture.h"
 #include "updaterstartup.h"
 #include "utils.h"
@@ -169,5 +170,5 @@ void TestStartup::startsTheCopy()
     QCOMPARE(run, expected);
 }
 
-QTEST_MAIN(TestStartup)
+VUN_TEST_MAIN(TestStartup)
 #include "tst_startup.moc"

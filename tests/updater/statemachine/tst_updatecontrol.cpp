@@ -1,4 +1,5 @@
 #include "extractarguments.h"
+#include "testenv.h"
 #include "updatecontrol.h"
 #include "updatedescription.h"
 #include "updatefixture.h"
@@ -327,5 +328,5 @@ void TestUpdateControl::limitsTheDescriptionSize()
     QVERIFY(!run.contains(QStringLiteral("Analyzing update config")));
 }
 
-QTEST_GUILESS_MAIN(TestUpdateControl)
+VUN_TEST_GUILESS_MAIN(TestUpdateControl)
 #include "tst_updatecontrol.moc"

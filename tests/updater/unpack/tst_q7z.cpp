@@ -1,4 +1,5 @@
 #include "q7z.h"
+#include "testenv.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -301,5 +302,5 @@ void TestQ7z::refusesHostileEntries()
         QVERIFY2(!it.value().startsWith("-> "), qPrintable(it.key()));
 }
 
-QTEST_GUILESS_MAIN(TestQ7z)
+VUN_TEST_GUILESS_MAIN(TestQ7z)
 #include "tst_q7z.moc"

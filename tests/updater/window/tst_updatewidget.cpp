@@ -1,4 +1,5 @@
 #include "extractarguments.h"
+#include "testenv.h"
 #include "updatewidget.h"
 #include "utils.h"
 #include "vunmessagebox.h"
@@ -263,5 +264,5 @@ private:
     QList<QUrl> openedPages;
 };
 
-QTEST_MAIN(TestUpdateWidget)
+VUN_TEST_MAIN(TestUpdateWidget)
 #include "tst_updatewidget.moc"

@@ -1,3 +1,4 @@
+#include "testenv.h"
 #include "thememessagebox.h"
 
 #include <QLabel>
@@ -210,5 +211,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestVunMessageBox)
+VUN_TEST_MAIN(TestVunMessageBox)
 #include "tst_vunmessagebox.moc"

@@ -148,9 +148,10 @@ void UpdateWidget::initUpdateControl()
             &UpdateWidget::updateErrorNotice);
     connect(updateControl, &UpdateControl::updateExitSignal, this, &UpdateWidget::updateExit);
 
+    // The window is the thread's one owner: its destructor stops and deletes it. A deleteLater
+    // on finished as well would delete it a second time.
     updateThread = new QThread;
     updateControl->moveToThread(updateThread);
-    connect(updateThread, &QThread::finished, updateThread, &QObject::deleteLater);
     updateThread->start();
 }
 

@@ -32,7 +32,7 @@ DownloadControl::DownloadControl(QObject *parent)
 
 bool DownloadControl::startDownload(QString url, QString filePath, int threadCount)
 {
-    if (downloadState == 1)
+    if (downloadState == DownloadState::Running)
         return false;
     downloadUrl = url;
     this->filePath = filePath;
@@ -67,7 +67,7 @@ bool DownloadControl::startDownload(QString url, QString filePath, int threadCou
     threads.clear();
     qDebug() << "totalSize: " << totalSize;
 
-    downloadState = 1;
+    downloadState = DownloadState::Running;
     runningCount = threadCount;
     for (int i = 0; i < threadCount; ++i) {
         const qint64 start = i * totalSize / threadCount;
@@ -148,12 +148,12 @@ void DownloadControl::oneThreadDownloadFinish(int threadIndex)
 {
     Q_UNUSED(threadIndex)
     --runningCount;
-    if (runningCount != 0 || downloadState != 1)
+    if (runningCount != 0 || downloadState != DownloadState::Running)
         return;
     file->flush();
     file->close();
     releaseFile();
-    downloadState = 3;
+    downloadState = DownloadState::Finished;
     releaseThreads();
     emit downloadFinishSignal();
 }
@@ -169,7 +169,7 @@ void DownloadControl::downloadError(int threadIndex, QString errorString, bool i
     releaseFile();
     // The run never uses a partly written file, and later runs would hash it.
     QFile::remove(filePath);
-    downloadState = 4;
+    downloadState = DownloadState::Failed;
     releaseThreads();
     emit downloadErrorSignal(errorString, isUploadLog);
 }

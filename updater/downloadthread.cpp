@@ -70,7 +70,7 @@ qlonglong DownloadThread::getReadySize()
 
 void DownloadThread::downloadStart()
 {
-    if (threadState == 1)
+    if (threadState == ThreadState::Running)
         return;
     if (stallTimer->isActive())
         stallTimer->stop();
@@ -83,7 +83,7 @@ void DownloadThread::downloadStart()
     // "bytes=a-(a-1)" would not be a valid range.
     if (startPoint >= endPoint) {
         qDebug() << QStringLiteral("###########thread-%1 ,range empty").arg(threadIndex);
-        threadState = 2;
+        threadState = ThreadState::Written;
         QMetaObject::invokeMethod(
             this, [this]() { emit downloadFinishSignal(threadIndex); }, Qt::QueuedConnection);
         return;
@@ -109,21 +109,21 @@ void DownloadThread::downloadStart()
     connect(reply, &QNetworkReply::errorOccurred, this, &DownloadThread::downloadError);
     connect(reply, &QNetworkReply::readyRead, this, &DownloadThread::downloadReadyRead);
 
-    threadState = 1;
+    threadState = ThreadState::Running;
     stallTimer->start();
     emit processChangeSignal();
 }
 
 void DownloadThread::downloadFinish()
 {
-    if (threadState != 1)
+    if (threadState != ThreadState::Running)
         return;
     stallTimer->stop();
 
     // Checked on every answer, so the answer after the eleventh redirect is refused whatever
     // it is.
     if (redirectCount > redirectLimit) {
-        threadState = 4;
+        threadState = ThreadState::Failed;
         releaseReply();
         emit errorSignal(threadIndex, tr("The download url is constantly redirected"), true);
         return;
@@ -138,7 +138,7 @@ void DownloadThread::downloadFinish()
         ++redirectCount;
         qDebug() << "###thread" << threadIndex << "--times" << redirectCount
                  << ">>>>>>>redirect url" << downloadUrl;
-        threadState = 0;
+        threadState = ThreadState::Idle;
         releaseReply();
         {
             QWriteLocker locker(&sizeLock);
@@ -153,7 +153,7 @@ void DownloadThread::downloadFinish()
         return;
     }
     const Answer checked = checkAnswer();
-    if (threadState != 1)
+    if (threadState != ThreadState::Running)
         return;
     if (checked != Answer::Write) {
         failRange(tr("The server did not answer with the requested range"));
@@ -174,16 +174,16 @@ void DownloadThread::downloadFinish()
         manager->deleteLater();
         manager = nullptr;
     }
-    threadState = 2;
+    threadState = ThreadState::Written;
     emit downloadFinishSignal(threadIndex);
 }
 
 void DownloadThread::downloadReadyRead()
 {
-    if (threadState != 1)
+    if (threadState != ThreadState::Running)
         return;
     checkAnswer();
-    if (threadState == 1)
+    if (threadState == ThreadState::Running)
         writeAvailable();
 }
 
@@ -271,7 +271,7 @@ void DownloadThread::downloadError(QNetworkReply::NetworkError code)
         stallTimer->stop();
     if (code == QNetworkReply::NoError)
         return;
-    threadState = 4;
+    threadState = ThreadState::Failed;
     const QString text = Utils::networkErrorText(code, reply ? reply->errorString() : QString());
     qDebug() << QStringLiteral("--------thread-%1 ").arg(threadIndex) << text;
     emit errorSignal(threadIndex, text, false);
@@ -297,7 +297,7 @@ void DownloadThread::failRange(const QString &errorString)
 {
     if (stallTimer->isActive())
         stallTimer->stop();
-    threadState = 4;
+    threadState = ThreadState::Failed;
     qDebug() << QStringLiteral("--------thread-%1 ").arg(threadIndex) << errorString;
     releaseReply();
     emit errorSignal(threadIndex, errorString, false);

@@ -47,6 +47,7 @@ private slots:
     void downloadReadyRead();
 
 private:
+    enum class ThreadState { Idle = 0, Running = 1, Written = 2, Failed = 4 };
     enum class Answer { Unchecked, Write, Discard };
 
     Answer checkAnswer();
@@ -54,7 +55,7 @@ private:
     void failRange(const QString &errorString);
     void releaseReply();
 
-    int threadState = 0; // 0 idle, 1 request running, 2 range written, 4 failed
+    ThreadState threadState = ThreadState::Idle;
     QTimer *stallTimer = nullptr;
     int stallCount = 0;
     qint64 lastReadySize = 0;

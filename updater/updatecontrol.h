@@ -25,7 +25,8 @@ class UpdateControl : public QObject
     Q_OBJECT
 
 public:
-    enum UpdateState {
+    // Odd values: a download runs; even values from 2: a file is ready for its analysis.
+    enum class UpdateState {
         NotStart = 0,
         DownloadingConfig = 1,
         DownloadConfigSuccess = 2,
@@ -112,7 +113,8 @@ private slots:
 private:
     void init();
     void restart();
-    void startPackageDownload(int nextState, const QString &url, int code, const QString &text);
+    void startPackageDownload(UpdateState nextState, const QString &url, int code,
+                              const QString &text);
     // The address a file of the description is fetched from, and its file in the work folder.
     QString requestAddress(const QString &url) const;
     QString localFile(const QString &url) const;
@@ -134,7 +136,7 @@ private:
     QString noticeText(const QString &text) const;
     void emitStep(int code, const QString &text);
 
-    int state = NotStart;
+    UpdateState state = UpdateState::NotStart;
     DownloadControl *downloadControl = nullptr;
     QString currentUrl;
     QString localPath;

@@ -34,7 +34,7 @@ bool isRedirect(int status)
 
 void UpdateControl::startDownloadConfig()
 {
-    state = DownloadingConfig;
+    state = UpdateState::DownloadingConfig;
     currentUrl = ExtractArguments::instance()->updateJsonUrl;
     emitStep(StepDownloadConfig, tr("Downloading update config"));
     if (!QUrl(currentUrl, QUrl::TolerantMode).isValid()) {
@@ -45,7 +45,7 @@ void UpdateControl::startDownloadConfig()
     localPath = localFile(currentUrl);
     if (!downloadFile(address, localPath))
         return; // a notice has ended the run
-    state = DownloadConfigSuccess;
+    state = UpdateState::DownloadConfigSuccess;
     UpdateConfig::instance()->readFile(localPath);
     emit downloadSuccessSignal();
 }
@@ -155,7 +155,7 @@ void UpdateControl::analyzeConfig()
             return;
         }
         fixPacketPath = cached;
-        state = DownloadFixUpdatePacketSuccess;
+        state = UpdateState::DownloadFixUpdatePacketSuccess;
         emit downloadSuccessSignal();
         return;
     }
@@ -163,7 +163,7 @@ void UpdateControl::analyzeConfig()
     const QString installer = Utils::findFileByMd5(workDir, config->installerMd5);
     if (!installer.isEmpty()) {
         installerPath = installer;
-        state = DownloadInstallerSuccess;
+        state = UpdateState::DownloadInstallerSuccess;
         emit downloadSuccessSignal();
         return;
     }
@@ -177,14 +177,14 @@ void UpdateControl::analyzeConfig()
     const QString replacePacket = Utils::findFileByMd5(workDir, config->replacePacketMd5);
     if (!replacePacket.isEmpty()) {
         replacePacketPath = replacePacket;
-        state = DownloadReplacePacketSuccess;
+        state = UpdateState::DownloadReplacePacketSuccess;
         emit downloadSuccessSignal();
         return;
     }
     const QString partialPacket = Utils::findFileByMd5(workDir, config->partialPacketMd5);
     if (!partialPacket.isEmpty()) {
         partialPacketPath = partialPacket;
-        state = DownloadPartialPacketSuccess;
+        state = UpdateState::DownloadPartialPacketSuccess;
         emit downloadSuccessSignal();
         return;
     }

@@ -91,7 +91,7 @@ qint64 DownloadControl::fileSize(const QString &url)
         return -1;
     }
 
-    VunNetworkAccessManager manager;
+    Updater::VunNetworkAccessManager manager;
     QEventLoop loop;
     QNetworkRequest request { QUrl(url) };
     request.setRawHeader("Accept-Encoding", "identity");

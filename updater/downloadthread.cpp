@@ -42,7 +42,7 @@ bool parseContentRange(const QByteArray &value, qint64 *first, qint64 *last)
 DownloadThread::DownloadThread(QObject *parent)
     : QObject(parent)
     , stallTimer(new QTimer(this))
-    , manager(new VunNetworkAccessManager(this))
+    , manager(new Updater::VunNetworkAccessManager(this))
 {
     stallTimer->setInterval(stallInterval);
     // A coarse timer may fire 5 % early or late; the checks are meant at 30 s and 60 s.
@@ -99,7 +99,7 @@ void DownloadThread::downloadStart()
                     .arg(QString::fromLatin1(range));
 
     if (!manager)
-        manager = new VunNetworkAccessManager(this);
+        manager = new Updater::VunNetworkAccessManager(this);
     reply = manager->get(request);
     reply->setReadBufferSize(replyBufferSize);
     answer = Answer::Unchecked;

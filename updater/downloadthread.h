@@ -16,7 +16,9 @@
 #include <QString>
 
 class QTimer;
+namespace Updater {
 class VunNetworkAccessManager;
+}
 
 class DownloadThread : public QObject
 {
@@ -65,7 +67,7 @@ private:
     qint64 startPoint = 0;
     qint64 endPoint = 0;
     qint64 readySize = 0;
-    VunNetworkAccessManager *manager = nullptr;
+    Updater::VunNetworkAccessManager *manager = nullptr;
     QNetworkReply *reply = nullptr;
     int redirectCount = 0;
     QReadWriteLock sizeLock;

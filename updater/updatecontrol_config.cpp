@@ -57,7 +57,7 @@ bool UpdateControl::downloadFile(QString url, QString path)
         return false;
     }
 
-    VunNetworkAccessManager manager;
+    Updater::VunNetworkAccessManager manager;
     QEventLoop loop;
     QNetworkRequest request(QUrl(url, QUrl::TolerantMode));
     request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);

@@ -218,9 +218,10 @@ QDialogButtonBox::StandardButton UpdateWidget::askYesNo(const QString &text)
 {
     const QDialogButtonBox::StandardButtons buttons = QDialogButtonBox::Yes | QDialogButtonBox::No;
     if (isPelrowLook())
-        return ThemeMessageBox<1>::question(this, tr("Warning"), text, buttons,
-                                            QDialogButtonBox::Yes);
-    return ThemeMessageBox<0>::question(this, tr("Warning"), text, buttons, QDialogButtonBox::Yes);
+        return Updater::ThemeMessageBox<1>::question(this, tr("Warning"), text, buttons,
+                                                     QDialogButtonBox::Yes);
+    return Updater::ThemeMessageBox<0>::question(this, tr("Warning"), text, buttons,
+                                                 QDialogButtonBox::Yes);
 }
 
 void UpdateWidget::mousePressEvent(QMouseEvent *event)

@@ -69,7 +69,7 @@ private slots:
 
     void cleanup()
     {
-        VunMessageBox::setAnswerer(nullptr);
+        Updater::VunMessageBox::setAnswerer(nullptr);
         Utils::setUrlOpener(nullptr);
     }
 
@@ -162,7 +162,7 @@ private slots:
 
         UpdateWidget window;
         QString message;
-        VunMessageBox::setAnswerer([&](VunMessageBox *box) {
+        Updater::VunMessageBox::setAnswerer([&](Updater::VunMessageBox *box) {
             message = box->findChild<QLabel *>("vun_msgbox_messageLabel")->text();
             box->findChild<QPushButton *>(answer)->click();
         });
@@ -193,7 +193,7 @@ private slots:
         UpdateWidget window;
         window.show();
         QString message;
-        VunMessageBox::setAnswerer([&](VunMessageBox *box) {
+        Updater::VunMessageBox::setAnswerer([&](Updater::VunMessageBox *box) {
             message = box->findChild<QLabel *>("vun_msgbox_messageLabel")->text();
             box->findChild<QPushButton *>(answer)->click();
         });

@@ -1,8 +1,10 @@
+#include "debugcapture.h"
 #include "downloadcontrol.h"
 #include "downloadthread.h"
 #include "httptestserver.h"
 #include "selfsignedcertificate.h"
 #include "testenv.h"
+#include "updatefixture.h"
 #include "utils.h"
 
 #include <QDir>
@@ -17,26 +19,12 @@ Q_DECLARE_METATYPE(HttpTestServer::Resource)
 
 namespace {
 
-QStringList capturedLog;
-
-void captureDebug(QtMsgType type, const QMessageLogContext &, const QString &message)
-{
-    if (type == QtDebugMsg)
-        capturedLog.append(message);
-}
-
 QByteArray sample(int size)
 {
     QByteArray bytes(size, Qt::Uninitialized);
     for (int i = 0; i < size; ++i)
         bytes[i] = char('a' + i % 26);
     return bytes;
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // One download and what it reported.
@@ -96,12 +84,12 @@ private:
 void TestDownloadControl::initTestCase()
 {
     QVERIFY(m_dir.isValid());
-    qInstallMessageHandler(captureDebug);
+    DebugCapture::install();
 }
 
 void TestDownloadControl::init()
 {
-    capturedLog.clear();
+    DebugCapture::clear();
 }
 
 void TestDownloadControl::splitsIntoRanges_data()
@@ -141,7 +129,7 @@ void TestDownloadControl::splitsIntoRanges()
     QVERIFY(run.ended());
     QCOMPARE(run.error(), QString());
     QCOMPARE(run.finished.size(), 1);
-    QCOMPARE(readFile(path), content);
+    QCOMPARE(UpdateFixture::readFile(path), content);
 
     QStringList requested;
     for (const HttpTestServer::Request &request : server.requests("GET", "/package.7z")) {
@@ -164,9 +152,9 @@ void TestDownloadControl::splitsIntoRanges()
     for (int i = 0; i < ranges.size(); ++i) {
         const int worker = threadCount - ranges.size() + i + 1;
         QVERIFY2(
-            capturedLog.contains(
+            DebugCapture::lines().contains(
                 QStringLiteral("\"###########thread-%1 ,range %2\"").arg(worker).arg(ranges.at(i))),
-            qPrintable(capturedLog.join('\n')));
+            qPrintable(DebugCapture::lines().join('\n')));
     }
     const QList<QVariant> last = run.progress.last();
     QCOMPARE(last.at(0).toLongLong(), qlonglong(size));
@@ -186,7 +174,7 @@ void TestDownloadControl::writesRangesAsTheyArrive()
     auto *control = new DownloadControl;
     QVERIFY(control->startDownload(server.url("/slow").toString(), path, 2));
     // Both ranges have sent 3 bytes and hang: what arrived is already at its offset.
-    QTRY_COMPARE(readFile(path),
+    QTRY_COMPARE(UpdateFixture::readFile(path),
                  QByteArray("012\0\0"
                             "567\0\0",
                             10));
@@ -266,12 +254,12 @@ void TestDownloadControl::followsSizeRedirects()
     if (succeeds) {
         QVERIFY(run.ended());
         QCOMPARE(run.error(), QString());
-        QCOMPARE(readFile(path), content);
+        QCOMPARE(UpdateFixture::readFile(path), content);
     } else {
         QCOMPARE(run.sizeFailed.size(), 1);
         QCOMPARE(run.error(), QString("Download file error"));
         QVERIFY(server.requests("HEAD", "/file").isEmpty());
-        QVERIFY(capturedLog.contains(
+        QVERIFY(DebugCapture::lines().contains(
             QStringLiteral("\"get %1 size error\"").arg(server.url("/moved").toString())));
     }
     QCOMPARE(server.requests("GET", "/file").size(), succeeds ? 2 : 0);
@@ -392,7 +380,7 @@ void TestDownloadControl::checksRangeAnswers()
     QCOMPARE(run.sizeFailed.size(), sizeError ? 1 : 0);
     if (error.isEmpty()) {
         QCOMPARE(run.finished.size(), 1);
-        QCOMPARE(readFile(path), head.content);
+        QCOMPARE(UpdateFixture::readFile(path), head.content);
     } else {
         QCOMPARE(run.finished.size(), 0);
         // Later runs look for cached packages by hashing every file of the folder.
@@ -556,7 +544,7 @@ void TestDownloadControl::verifiesCertificates()
         QVERIFY(run.ended());
     if (succeeds) {
         QCOMPARE(run.error(), QString());
-        QCOMPARE(readFile(path), content);
+        QCOMPARE(UpdateFixture::readFile(path), content);
         return;
     }
     const QString handshake

@@ -1,3 +1,4 @@
+#include "debugcapture.h"
 #include "extractarguments.h"
 #include "testenv.h"
 #include "updatecontrol.h"
@@ -17,27 +18,9 @@
 
 namespace {
 
-QStringList capturedLog;
-
-void captureDebug(QtMsgType type, const QMessageLogContext &, const QString &message)
-{
-    if (type == QtDebugMsg)
-        capturedLog.append(message);
-}
-
-// A library large enough for bsdiff to find matches in; the new one differs in a few places.
-QByteArray library(char version)
-{
-    QByteArray bytes;
-    for (int i = 0; i < 20000; ++i)
-        bytes.append(char((i * 7) % 251));
-    for (int i = 0; i < 5; ++i)
-        bytes[i * 3000] = version;
-    return bytes;
-}
-
-const QByteArray oldLibrary = library('1');
-const QByteArray newLibrary = library('2');
+// Large enough for bsdiff to find matches in.
+const QByteArray oldLibrary = UpdateFixture::library('1', 20000);
+const QByteArray newLibrary = UpdateFixture::library('2', 20000);
 const QString app = QStringLiteral("bin/app.dll");
 
 } // namespace
@@ -96,12 +79,12 @@ private:
 
 void TestInstall::initTestCase()
 {
-    qInstallMessageHandler(captureDebug);
+    DebugCapture::install();
 }
 
 void TestInstall::init()
 {
-    capturedLog.clear();
+    DebugCapture::clear();
     m_sandbox.reset(new UpdateSandbox);
     QVERIFY(m_sandbox->isValid());
     m_src = m_sandbox->root() + QStringLiteral("/src/");
@@ -272,7 +255,7 @@ void TestInstall::fallsBackWhenAPatchFails()
 {
     // The patch was made from another base: its output misses the new MD5.
     installVersion1();
-    writeVersion2Sources(library('0'));
+    writeVersion2Sources(UpdateFixture::library('0', 20000));
     const QByteArray partialMd5 = pack(QStringLiteral("partial"));
     const QByteArray replaceMd5 = pack(QStringLiteral("replace"), false);
     m_sandbox->serveDescription(description(partialMd5, replaceMd5).toJson());
@@ -280,7 +263,7 @@ void TestInstall::fallsBackWhenAPatchFails()
     UpdateRun run;
     QVERIFY(run.run());
     QVERIFY(run.exited);
-    QVERIFY(capturedLog.contains(QStringLiteral("patch error")));
+    QVERIFY(DebugCapture::lines().contains(QStringLiteral("patch error")));
     QVERIFY(run.contains(QStringLiteral("Downloading incremental package")));
     QCOMPARE(m_sandbox->server().requests("HEAD", QStringLiteral("/packages/replace.pak")).size(),
              1);
@@ -420,8 +403,9 @@ void TestInstall::skipsDeletionsOutside()
     // update completes.
     QVERIFY(run.exited);
     expectVersion2Installed();
-    QVERIFY(capturedLog.contains(QStringLiteral("deletion outside the installation refused \"%1\"")
-                                     .arg(QString(entry).replace("\\", "\\\\"))));
+    QVERIFY(DebugCapture::lines().contains(
+        QStringLiteral("deletion outside the installation refused \"%1\"")
+            .arg(QString(entry).replace("\\", "\\\\"))));
     QVERIFY(QFileInfo::exists(victim));
     QVERIFY(QFileInfo(m_sandbox->installed(QStringLiteral("link"))).isSymLink());
 }
@@ -536,9 +520,11 @@ void TestInstall::skipsBlankSettingsKeys()
         QVERIFY2(!line.trimmed().startsWith('=') && !line.startsWith("%20"), line.constData());
     const bool skipped = keys.size() == 4 && (addition.isEmpty() || !keys.contains(addition));
     if (skipped && !deletion.isNull())
-        QVERIFY(capturedLog.filter(QStringLiteral("settings deletion skipped:")).size() == 1);
+        QVERIFY(DebugCapture::lines().filter(QStringLiteral("settings deletion skipped:")).size()
+                == 1);
     if (skipped && !addition.isEmpty())
-        QVERIFY(capturedLog.filter(QStringLiteral("settings addition skipped:")).size() == 1);
+        QVERIFY(DebugCapture::lines().filter(QStringLiteral("settings addition skipped:")).size()
+                == 1);
 }
 
 void TestInstall::startsTheClient_data()
@@ -578,7 +564,7 @@ void TestInstall::startsTheClient()
     if (!client) {
         // Nothing shown; the cast receiver is not even tried.
         QVERIFY(!run.noticed);
-        for (const QString &line : qAsConst(capturedLog))
+        for (const QString &line : qAsConst(DebugCapture::lines()))
             QVERIFY(!line.startsWith(QLatin1String("start castreceiver")));
         return;
     }
@@ -588,9 +574,9 @@ void TestInstall::startsTheClient()
     if (receiver) {
         QTRY_COMPARE(UpdateFixture::recordedCalls(receiverProgram),
                      QList<QStringList> { { QStringLiteral("-i") } });
-        QVERIFY(capturedLog.contains(QStringLiteral("start castreceiver  true")));
+        QVERIFY(DebugCapture::lines().contains(QStringLiteral("start castreceiver  true")));
     } else {
-        QVERIFY(capturedLog.contains(QStringLiteral("start castreceiver  false")));
+        QVERIFY(DebugCapture::lines().contains(QStringLiteral("start castreceiver  false")));
     }
 }
 
@@ -633,7 +619,7 @@ void TestInstall::startsTheInstaller()
     if (!program) {
         QVERIFY(run.noticed);
         QCOMPARE(run.noticeShown, false);
-        QVERIFY(capturedLog.contains(QStringLiteral("call installer error")));
+        QVERIFY(DebugCapture::lines().contains(QStringLiteral("call installer error")));
         return;
     }
     QVERIFY(run.exited);

@@ -1,11 +1,10 @@
 #include "nginxserver.h"
+#include "secondstage.h"
 #include "testenv.h"
 #include "updatedescription.h"
 #include "updatefixture.h"
 
 #include <QDirIterator>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -136,26 +135,14 @@ void TestKilledInstall::cleanup()
 
 void TestKilledInstall::startSecondStage(QProcess &process, const QString &stopAt)
 {
-    const QJsonObject arguments { { "option", "-call" },
-                                  { "mainAppVersion", "1.0" },
-                                  { "updateJsonUrl",
-                                    m_nginx->url(QStringLiteral("/update.json")).toString() },
-                                  { "installPath", path(QStringLiteral("install")) },
-                                  { "mainAppName", client },
-                                  { "userName", "tester" },
-                                  { "autoLoginUrl", "" } };
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("XDG_DATA_HOME"), path(QStringLiteral("data")));
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    QProcessEnvironment environment;
     if (!stopAt.isEmpty()) {
         environment.insert(QStringLiteral("LD_PRELOAD"),
                            QStringLiteral(VUN_STOP_AT_RENAME_LIBRARY));
         environment.insert(QStringLiteral("VUN_STOP_AT_RENAME"), stopAt);
     }
-    process.setProcessEnvironment(environment);
-    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process.start(QStringLiteral(VUN_BIN_DIR "/VunUpdater"),
-                  { QString::fromUtf8(QJsonDocument(arguments).toJson(QJsonDocument::Compact)) });
+    SecondStage::start(process, m_nginx->url(QStringLiteral("/update.json")),
+                       path(QStringLiteral("install")), path(QStringLiteral("data")), environment);
 }
 
 QMap<QString, QByteArray> TestKilledInstall::installedFiles() const

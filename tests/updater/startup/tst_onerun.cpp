@@ -1,9 +1,8 @@
 #include "httptestserver.h"
+#include "secondstage.h"
 #include "testenv.h"
 
 #include <QDir>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -28,21 +27,9 @@ private:
 
 void TestOneRun::startSecondStage(QProcess &process)
 {
-    const QJsonObject arguments { { "option", "-call" },
-                                  { "mainAppVersion", "1.0" },
-                                  { "updateJsonUrl",
-                                    m_server.url(QStringLiteral("/update.json")).toString() },
-                                  { "installPath", m_dir.filePath(QStringLiteral("install")) },
-                                  { "mainAppName", "pelrow" },
-                                  { "userName", "tester" },
-                                  { "autoLoginUrl", "" } };
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("XDG_DATA_HOME"), m_dir.filePath(QStringLiteral("data")));
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    process.setProcessEnvironment(environment);
-    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process.start(QStringLiteral(VUN_BIN_DIR "/VunUpdater"),
-                  { QString::fromUtf8(QJsonDocument(arguments).toJson(QJsonDocument::Compact)) });
+    SecondStage::start(process, m_server.url(QStringLiteral("/update.json")),
+                       m_dir.filePath(QStringLiteral("install")),
+                       m_dir.filePath(QStringLiteral("data")));
 }
 
 QStringList TestOneRun::logsWith(const QString &line) const

@@ -125,6 +125,8 @@ void UpdateControl::analyzeFixUpdatePacket()
             return;
         }
     }
+    // No new updater took the run over: this one goes on and holds the work folder again.
+    RunLock::acquire(workDir);
     emitStep(StepFixUpdatePacketError, tr("Call new updater error"));
     startDownloadInstaller();
 }

@@ -12,7 +12,8 @@ public:
     // The lock file's name in the work folder.
     static const QString fileName;
 
-    // Takes the lock of `workDir`; false when another running updater holds it.
+    // Takes the lock of `workDir` (giving up one held for another folder); false when another
+    // running updater holds it.
     static bool acquire(const QString &workDir);
     // Gives the lock up; nothing when it is not held.
     static void release();

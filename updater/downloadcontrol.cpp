@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QtDebug>
@@ -14,6 +15,8 @@
 namespace {
 
 const int redirectLimit = 10;
+// No package comes near this size; a larger answer is a fault of the server.
+const qint64 sizeCeiling = qint64(4) * 1024 * 1024 * 1024;
 
 bool isRedirect(int status)
 {
@@ -29,7 +32,7 @@ DownloadControl::DownloadControl(QObject *parent)
 
 bool DownloadControl::startDownload(QString url, QString filePath, int threadCount)
 {
-    if (downloadState == 1)
+    if (downloadState == DownloadState::Running)
         return false;
     downloadUrl = url;
     this->filePath = filePath;
@@ -40,6 +43,8 @@ bool DownloadControl::startDownload(QString url, QString filePath, int threadCou
     totalSize = fileSize(url);
     if (totalSize == -1) {
         qDebug() << QStringLiteral("get %1 size error").arg(url);
+        // A file of this name from an earlier run would be hashed by every later lookup.
+        QFile::remove(filePath);
         return false;
     }
 
@@ -49,7 +54,9 @@ bool DownloadControl::startDownload(QString url, QString filePath, int threadCou
     // flushed by the next seek.
     if (!file->open(QIODevice::WriteOnly | QIODevice::Unbuffered) || !file->resize(totalSize)) {
         qDebug() << "open download file error" << filePath << file->errorString();
+        file->close();
         releaseFile();
+        QFile::remove(filePath);
         // Without a report the run would wait for ever: end it like any download error.
         hasError = true;
         emit downloadErrorSignal(
@@ -60,7 +67,7 @@ bool DownloadControl::startDownload(QString url, QString filePath, int threadCou
     threads.clear();
     qDebug() << "totalSize: " << totalSize;
 
-    downloadState = 1;
+    downloadState = DownloadState::Running;
     runningCount = threadCount;
     for (int i = 0; i < threadCount; ++i) {
         const qint64 start = i * totalSize / threadCount;
@@ -84,7 +91,7 @@ qint64 DownloadControl::fileSize(const QString &url)
         return -1;
     }
 
-    VunNetworkAccessManager manager;
+    Updater::VunNetworkAccessManager manager;
     QEventLoop loop;
     QNetworkRequest request { QUrl(url) };
     request.setRawHeader("Accept-Encoding", "identity");
@@ -118,19 +125,35 @@ qint64 DownloadControl::fileSize(const QString &url)
         emit getDownloadFileSizeErrorSignal(tr("Download file error"));
         return -1;
     }
-    return length.toLongLong();
+    // The file is created at this size at once: a size the disk cannot hold (or no package
+    // could have) would leave a huge sparse file that every later run hashes.
+    const qint64 size = length.toLongLong();
+    const qint64 free = Utils::freeSpace(QFileInfo(filePath).absolutePath());
+    if (size > sizeCeiling) {
+        qDebug() << "file size above the ceiling" << size;
+        emit getDownloadFileSizeErrorSignal(tr("The file to download is too large"));
+        return -1;
+    }
+    if (free >= 0 && size > free) {
+        qDebug() << "file size above the free space" << size << free;
+        emit getDownloadFileSizeErrorSignal(
+            tr("There is not enough free space on the disk of %1 for the download")
+                .arg(QDir::toNativeSeparators(QFileInfo(filePath).absolutePath())));
+        return -1;
+    }
+    return size;
 }
 
 void DownloadControl::oneThreadDownloadFinish(int threadIndex)
 {
     Q_UNUSED(threadIndex)
     --runningCount;
-    if (runningCount != 0 || downloadState != 1)
+    if (runningCount != 0 || downloadState != DownloadState::Running)
         return;
     file->flush();
     file->close();
     releaseFile();
-    downloadState = 3;
+    downloadState = DownloadState::Finished;
     releaseThreads();
     emit downloadFinishSignal();
 }
@@ -144,7 +167,9 @@ void DownloadControl::downloadError(int threadIndex, QString errorString, bool i
     if (file)
         file->close();
     releaseFile();
-    downloadState = 4;
+    // The run never uses a partly written file, and later runs would hash it.
+    QFile::remove(filePath);
+    downloadState = DownloadState::Failed;
     releaseThreads();
     emit downloadErrorSignal(errorString, isUploadLog);
 }

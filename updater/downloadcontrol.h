@@ -47,7 +47,8 @@ private:
     void releaseFile();
 
     int sizeRedirectCount = 0;
-    int downloadState = 0; // 0 idle, 1 running, 3 finished, 4 failed
+    enum class DownloadState { Idle = 0, Running = 1, Finished = 3, Failed = 4 };
+    DownloadState downloadState = DownloadState::Idle;
     QString downloadUrl;
     QString filePath;
     int threadCount = 1;

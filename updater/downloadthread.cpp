@@ -42,7 +42,7 @@ bool parseContentRange(const QByteArray &value, qint64 *first, qint64 *last)
 DownloadThread::DownloadThread(QObject *parent)
     : QObject(parent)
     , stallTimer(new QTimer(this))
-    , manager(new VunNetworkAccessManager(this))
+    , manager(new Updater::VunNetworkAccessManager(this))
 {
     stallTimer->setInterval(stallInterval);
     // A coarse timer may fire 5 % early or late; the checks are meant at 30 s and 60 s.
@@ -70,7 +70,7 @@ qlonglong DownloadThread::getReadySize()
 
 void DownloadThread::downloadStart()
 {
-    if (threadState == 1)
+    if (threadState == ThreadState::Running)
         return;
     if (stallTimer->isActive())
         stallTimer->stop();
@@ -83,7 +83,7 @@ void DownloadThread::downloadStart()
     // "bytes=a-(a-1)" would not be a valid range.
     if (startPoint >= endPoint) {
         qDebug() << QStringLiteral("###########thread-%1 ,range empty").arg(threadIndex);
-        threadState = 2;
+        threadState = ThreadState::Written;
         QMetaObject::invokeMethod(
             this, [this]() { emit downloadFinishSignal(threadIndex); }, Qt::QueuedConnection);
         return;
@@ -99,7 +99,7 @@ void DownloadThread::downloadStart()
                     .arg(QString::fromLatin1(range));
 
     if (!manager)
-        manager = new VunNetworkAccessManager(this);
+        manager = new Updater::VunNetworkAccessManager(this);
     reply = manager->get(request);
     reply->setReadBufferSize(replyBufferSize);
     answer = Answer::Unchecked;
@@ -109,21 +109,21 @@ void DownloadThread::downloadStart()
     connect(reply, &QNetworkReply::errorOccurred, this, &DownloadThread::downloadError);
     connect(reply, &QNetworkReply::readyRead, this, &DownloadThread::downloadReadyRead);
 
-    threadState = 1;
+    threadState = ThreadState::Running;
     stallTimer->start();
     emit processChangeSignal();
 }
 
 void DownloadThread::downloadFinish()
 {
-    if (threadState != 1)
+    if (threadState != ThreadState::Running)
         return;
     stallTimer->stop();
 
     // Checked on every answer, so the answer after the eleventh redirect is refused whatever
     // it is.
     if (redirectCount > redirectLimit) {
-        threadState = 4;
+        threadState = ThreadState::Failed;
         releaseReply();
         emit errorSignal(threadIndex, tr("The download url is constantly redirected"), true);
         return;
@@ -138,7 +138,7 @@ void DownloadThread::downloadFinish()
         ++redirectCount;
         qDebug() << "###thread" << threadIndex << "--times" << redirectCount
                  << ">>>>>>>redirect url" << downloadUrl;
-        threadState = 0;
+        threadState = ThreadState::Idle;
         releaseReply();
         {
             QWriteLocker locker(&sizeLock);
@@ -153,7 +153,7 @@ void DownloadThread::downloadFinish()
         return;
     }
     const Answer checked = checkAnswer();
-    if (threadState != 1)
+    if (threadState != ThreadState::Running)
         return;
     if (checked != Answer::Write) {
         failRange(tr("The server did not answer with the requested range"));
@@ -174,16 +174,16 @@ void DownloadThread::downloadFinish()
         manager->deleteLater();
         manager = nullptr;
     }
-    threadState = 2;
+    threadState = ThreadState::Written;
     emit downloadFinishSignal(threadIndex);
 }
 
 void DownloadThread::downloadReadyRead()
 {
-    if (threadState != 1)
+    if (threadState != ThreadState::Running)
         return;
     checkAnswer();
-    if (threadState == 1)
+    if (threadState == ThreadState::Running)
         writeAvailable();
 }
 
@@ -205,9 +205,9 @@ DownloadThread::Answer DownloadThread::checkAnswer()
     if (status == 206) {
         qint64 first = 0, last = 0;
         const QByteArray contentRange = reply->rawHeader("Content-Range");
-        if (!contentRange.isEmpty()
-            && (!parseContentRange(contentRange, &first, &last) || first != startPoint
-                || last != endPoint - 1)) {
+        // A partial answer that does not say which bytes it carries cannot be placed.
+        if (!parseContentRange(contentRange, &first, &last) || first != startPoint
+            || last != endPoint - 1) {
             failRange(tr("The server did not answer with the requested range"));
             return Answer::Discard;
         }
@@ -271,7 +271,7 @@ void DownloadThread::downloadError(QNetworkReply::NetworkError code)
         stallTimer->stop();
     if (code == QNetworkReply::NoError)
         return;
-    threadState = 4;
+    threadState = ThreadState::Failed;
     const QString text = Utils::networkErrorText(code, reply ? reply->errorString() : QString());
     qDebug() << QStringLiteral("--------thread-%1 ").arg(threadIndex) << text;
     emit errorSignal(threadIndex, text, false);
@@ -297,7 +297,7 @@ void DownloadThread::failRange(const QString &errorString)
 {
     if (stallTimer->isActive())
         stallTimer->stop();
-    threadState = 4;
+    threadState = ThreadState::Failed;
     qDebug() << QStringLiteral("--------thread-%1 ").arg(threadIndex) << errorString;
     releaseReply();
     emit errorSignal(threadIndex, errorString, false);

@@ -16,7 +16,9 @@
 #include <QString>
 
 class QTimer;
+namespace Updater {
 class VunNetworkAccessManager;
+}
 
 class DownloadThread : public QObject
 {
@@ -47,6 +49,7 @@ private slots:
     void downloadReadyRead();
 
 private:
+    enum class ThreadState { Idle = 0, Running = 1, Written = 2, Failed = 4 };
     enum class Answer { Unchecked, Write, Discard };
 
     Answer checkAnswer();
@@ -54,7 +57,7 @@ private:
     void failRange(const QString &errorString);
     void releaseReply();
 
-    int threadState = 0; // 0 idle, 1 request running, 2 range written, 4 failed
+    ThreadState threadState = ThreadState::Idle;
     QTimer *stallTimer = nullptr;
     int stallCount = 0;
     qint64 lastReadySize = 0;
@@ -64,7 +67,7 @@ private:
     qint64 startPoint = 0;
     qint64 endPoint = 0;
     qint64 readySize = 0;
-    VunNetworkAccessManager *manager = nullptr;
+    Updater::VunNetworkAccessManager *manager = nullptr;
     QNetworkReply *reply = nullptr;
     int redirectCount = 0;
     QReadWriteLock sizeLock;

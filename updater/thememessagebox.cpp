@@ -1,5 +1,7 @@
 #include "thememessagebox.h"
 
+namespace Updater {
+
 template<int N>
 ThemeMessageBox<N>::ThemeMessageBox(QWidget *parent, const QString &title, const QString &text,
                                     QDialogButtonBox::StandardButtons buttons,
@@ -27,3 +29,5 @@ template<int N> void ThemeMessageBox<N>::themeHook() { }
 
 template class ThemeMessageBox<0>;
 template class ThemeMessageBox<1>;
+
+} // namespace Updater

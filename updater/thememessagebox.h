@@ -4,6 +4,8 @@
 
 #include "vunmessagebox.h"
 
+namespace Updater {
+
 template<int N> class ThemeMessageBox : public VunMessageBox
 {
 public:
@@ -23,3 +25,5 @@ protected:
 
 extern template class ThemeMessageBox<0>;
 extern template class ThemeMessageBox<1>;
+
+} // namespace Updater

@@ -43,7 +43,7 @@ void UpdateControl::init()
 
 void UpdateControl::start()
 {
-    state = NotStart;
+    state = UpdateState::NotStart;
     emit downloadSuccessSignal();
 }
 
@@ -55,36 +55,36 @@ void UpdateControl::emitStep(int code, const QString &text)
 void UpdateControl::mainControl()
 {
     switch (state) {
-    case NotStart:
+    case UpdateState::NotStart:
         qDebug() << ">>>>"
                  << "NotStart";
         startDownloadConfig();
         break;
-    case DownloadConfigSuccess:
+    case UpdateState::DownloadConfigSuccess:
         qDebug() << ">>>>"
                  << "DownloadConfigSuccess";
         emitStep(StepAnalyzeConfig, tr("Analyzing update config"));
         analyzeConfig();
         break;
-    case DownloadFixUpdatePacketSuccess:
+    case UpdateState::DownloadFixUpdatePacketSuccess:
         qDebug() << ">>>>"
                  << "DownloadFixUpdatePacketSuccess";
         emitStep(StepAnalyzeFixUpdatePacket, tr("Analyzing new updater"));
         analyzeFixUpdatePacket();
         break;
-    case DownloadPartialPacketSuccess:
+    case UpdateState::DownloadPartialPacketSuccess:
         qDebug() << ">>>>"
                  << "DownloadPartialPacketSuccess";
         emitStep(StepAnalyzePartialPacket, tr("Analyzing incremental patch package"));
         analyzeParticalPacket();
         break;
-    case DownloadReplacePacketSuccess:
+    case UpdateState::DownloadReplacePacketSuccess:
         qDebug() << ">>>>"
                  << "DownloadReplacePacketSuccess";
         emitStep(StepAnalyzeReplacePacket, tr("Analyzing incremental package"));
         analyzeReplacePacket();
         break;
-    case DownloadInstallerSuccess:
+    case UpdateState::DownloadInstallerSuccess:
         qDebug() << ">>>>"
                  << "DownloadInstallerSuccess";
         emitStep(StepAnalyzeInstaller, tr("Analyzing installer"));
@@ -100,12 +100,12 @@ void UpdateControl::restart()
     qDebug() << "=============================all restart" << restartCount;
     if (restartCount <= restartLimit) {
         ++restartCount;
-        state = NotStart;
+        state = UpdateState::NotStart;
         emit downloadSuccessSignal();
         return;
     }
     Utils::uploadLog(ExtractArguments::instance()->logFilePath);
-    emit updateErrorNoticeSignal(QString(), false);
+    emit updateErrorNoticeSignal(noticeText(QString()), !noticeText(QString()).isEmpty());
 }
 
 QString UpdateControl::requestAddress(const QString &url) const
@@ -126,29 +126,32 @@ QString UpdateControl::localFile(const QString &url) const
 
 void UpdateControl::startDownloadFixUpdatePacket()
 {
-    startPackageDownload(DownloadingFixUpdatePacket, UpdateConfig::instance()->fixUpdatePacketUrl,
-                         StepDownloadFixUpdatePacket, tr("Downloading new updater"));
+    startPackageDownload(UpdateState::DownloadingFixUpdatePacket,
+                         UpdateConfig::instance()->fixUpdatePacketUrl, StepDownloadFixUpdatePacket,
+                         tr("Downloading new updater"));
 }
 
 void UpdateControl::startDownloadParticalPacket()
 {
-    startPackageDownload(DownloadingPartialPacket, UpdateConfig::instance()->partialPacketUrl,
-                         StepDownloadPartialPacket, tr("Downloading incremental patch package"));
+    startPackageDownload(UpdateState::DownloadingPartialPacket,
+                         UpdateConfig::instance()->partialPacketUrl, StepDownloadPartialPacket,
+                         tr("Downloading incremental patch package"));
 }
 
 void UpdateControl::startDownloadReplacePacket()
 {
-    startPackageDownload(DownloadingReplacePacket, UpdateConfig::instance()->replacePacketUrl,
-                         StepDownloadReplacePacket, tr("Downloading incremental package"));
+    startPackageDownload(UpdateState::DownloadingReplacePacket,
+                         UpdateConfig::instance()->replacePacketUrl, StepDownloadReplacePacket,
+                         tr("Downloading incremental package"));
 }
 
 void UpdateControl::startDownloadInstaller()
 {
-    startPackageDownload(DownloadingInstaller, UpdateConfig::instance()->installerUrl,
+    startPackageDownload(UpdateState::DownloadingInstaller, UpdateConfig::instance()->installerUrl,
                          StepDownloadInstaller, tr("Downloading installer"));
 }
 
-void UpdateControl::startPackageDownload(int nextState, const QString &url, int code,
+void UpdateControl::startPackageDownload(UpdateState nextState, const QString &url, int code,
                                          const QString &text)
 {
     state = nextState;
@@ -175,22 +178,25 @@ void UpdateControl::downloadFinish()
     if (downloadControl->hasError)
         return;
     switch (state) {
-    case DownloadingFixUpdatePacket:
+    case UpdateState::DownloadingFixUpdatePacket:
         fixPacketPath = localPath;
+        state = UpdateState::DownloadFixUpdatePacketSuccess;
         break;
-    case DownloadingPartialPacket:
+    case UpdateState::DownloadingPartialPacket:
         partialPacketPath = localPath;
+        state = UpdateState::DownloadPartialPacketSuccess;
         break;
-    case DownloadingReplacePacket:
+    case UpdateState::DownloadingReplacePacket:
         replacePacketPath = localPath;
+        state = UpdateState::DownloadReplacePacketSuccess;
         break;
-    case DownloadingInstaller:
+    case UpdateState::DownloadingInstaller:
         installerPath = localPath;
+        state = UpdateState::DownloadInstallerSuccess;
         break;
     default:
         return; // no package download runs: nothing to move on
     }
-    ++state;
     emit downloadSuccessSignal();
 }
 
@@ -198,10 +204,10 @@ void UpdateControl::downloadError(QString text, bool uploadLog)
 {
     if (uploadLog)
         Utils::uploadLog(ExtractArguments::instance()->logFilePath);
-    emit updateErrorNoticeSignal(text, true);
+    emit updateErrorNoticeSignal(noticeText(text), true);
 }
 
 void UpdateControl::getDownloadFileSizeErrorSlot(QString text)
 {
-    emit updateErrorNoticeSignal(text, true);
+    emit updateErrorNoticeSignal(noticeText(text), true);
 }

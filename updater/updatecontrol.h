@@ -13,6 +13,8 @@
 //
 // The step texts are translated in the context "UpdateControl".
 
+#include "folderinstall.h"
+
 #include <QObject>
 #include <QString>
 
@@ -23,7 +25,8 @@ class UpdateControl : public QObject
     Q_OBJECT
 
 public:
-    enum UpdateState {
+    // Odd values: a download runs; even values from 2: a file is ready for its analysis.
+    enum class UpdateState {
         NotStart = 0,
         DownloadingConfig = 1,
         DownloadConfigSuccess = 2,
@@ -110,7 +113,8 @@ private slots:
 private:
     void init();
     void restart();
-    void startPackageDownload(int nextState, const QString &url, int code, const QString &text);
+    void startPackageDownload(UpdateState nextState, const QString &url, int code,
+                              const QString &text);
     // The address a file of the description is fetched from, and its file in the work folder.
     QString requestAddress(const QString &url) const;
     QString localFile(const QString &url) const;
@@ -123,11 +127,16 @@ private:
     QString unpackedFolder(const QString &packagePath) const;
     // Unpacks the package into the work folder; false also when its tree links outside.
     bool unpack(const QString &packagePath, const QString &folder) const;
-    // The description's deletions name only entries inside the installation.
-    bool deletionsStayInside() const;
+    // After the install loop gave up: a full disk ends the run with its notice, other causes
+    // go on to the installer.
+    void installFailed();
+    // Why the last install was given up, for the notice; empty when none was.
+    QString installFailureText() const;
+    // `text` for an error notice, led by the cause of a failed install.
+    QString noticeText(const QString &text) const;
     void emitStep(int code, const QString &text);
 
-    int state = NotStart;
+    UpdateState state = UpdateState::NotStart;
     DownloadControl *downloadControl = nullptr;
     QString currentUrl;
     QString localPath;
@@ -140,4 +149,6 @@ private:
     QString fixPacketPath;
     int restartCount = 0;
     int redirectCount = 0;
+    FolderInstall::Failure installFailure = FolderInstall::Failure::None;
+    QString installFailurePath;
 };

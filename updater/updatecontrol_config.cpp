@@ -14,12 +14,16 @@
 #include <QJsonValue>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QTimer>
 #include <QUrl>
 #include <QtDebug>
 
 namespace {
 
 const int redirectLimit = 10;
+const int stallInterval = 30000;
+// A description is a few kilobytes; anything near this is no description.
+const qint64 descriptionLimit = 4 * 1024 * 1024;
 
 bool isRedirect(int status)
 {
@@ -30,7 +34,7 @@ bool isRedirect(int status)
 
 void UpdateControl::startDownloadConfig()
 {
-    state = DownloadingConfig;
+    state = UpdateState::DownloadingConfig;
     currentUrl = ExtractArguments::instance()->updateJsonUrl;
     emitStep(StepDownloadConfig, tr("Downloading update config"));
     if (!QUrl(currentUrl, QUrl::TolerantMode).isValid()) {
@@ -41,7 +45,7 @@ void UpdateControl::startDownloadConfig()
     localPath = localFile(currentUrl);
     if (!downloadFile(address, localPath))
         return; // a notice has ended the run
-    state = DownloadConfigSuccess;
+    state = UpdateState::DownloadConfigSuccess;
     UpdateConfig::instance()->readFile(localPath);
     emit downloadSuccessSignal();
 }
@@ -53,7 +57,7 @@ bool UpdateControl::downloadFile(QString url, QString path)
         return false;
     }
 
-    VunNetworkAccessManager manager;
+    Updater::VunNetworkAccessManager manager;
     QEventLoop loop;
     QNetworkRequest request(QUrl(url, QUrl::TolerantMode));
     request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
@@ -61,7 +65,43 @@ bool UpdateControl::downloadFile(QString url, QString path)
     // The manager owns the reply: both go when the call ends.
     QNetworkReply *reply = manager.get(request);
     connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+
+    // A server that never answers would keep the run at its first step for ever, and one that
+    // sends without end would fill the memory: the ranges' stall check and a size limit.
+    QString failure;
+    qint64 received = 0;
+    qint64 lastReceived = 0;
+    int stallCount = 0;
+    QTimer stallTimer;
+    stallTimer.setInterval(stallInterval);
+    stallTimer.setTimerType(Qt::PreciseTimer);
+    connect(&stallTimer, &QTimer::timeout, &loop, [&]() {
+        qDebug() << ">>>>config timeout check!" << lastReceived << received;
+        if (received != lastReceived) {
+            lastReceived = received;
+            stallCount = 0;
+            return;
+        }
+        if (stallCount++ >= 1) {
+            failure = tr("The current network is unstable");
+            reply->abort();
+        }
+    });
+    connect(reply, &QNetworkReply::downloadProgress, &loop, [&](qint64 bytes, qint64 total) {
+        received = bytes;
+        if (failure.isEmpty() && (bytes > descriptionLimit || total > descriptionLimit)) {
+            qDebug() << "update config too large" << bytes << total;
+            failure = tr("The update config is too large");
+            reply->abort();
+        }
+    });
+    stallTimer.start();
     loop.exec();
+    stallTimer.stop();
+    if (!failure.isEmpty()) {
+        emit updateErrorNoticeSignal(failure, true);
+        return false;
+    }
 
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (isRedirect(status)) {
@@ -115,7 +155,7 @@ void UpdateControl::analyzeConfig()
             return;
         }
         fixPacketPath = cached;
-        state = DownloadFixUpdatePacketSuccess;
+        state = UpdateState::DownloadFixUpdatePacketSuccess;
         emit downloadSuccessSignal();
         return;
     }
@@ -123,7 +163,7 @@ void UpdateControl::analyzeConfig()
     const QString installer = Utils::findFileByMd5(workDir, config->installerMd5);
     if (!installer.isEmpty()) {
         installerPath = installer;
-        state = DownloadInstallerSuccess;
+        state = UpdateState::DownloadInstallerSuccess;
         emit downloadSuccessSignal();
         return;
     }
@@ -137,14 +177,14 @@ void UpdateControl::analyzeConfig()
     const QString replacePacket = Utils::findFileByMd5(workDir, config->replacePacketMd5);
     if (!replacePacket.isEmpty()) {
         replacePacketPath = replacePacket;
-        state = DownloadReplacePacketSuccess;
+        state = UpdateState::DownloadReplacePacketSuccess;
         emit downloadSuccessSignal();
         return;
     }
     const QString partialPacket = Utils::findFileByMd5(workDir, config->partialPacketMd5);
     if (!partialPacket.isEmpty()) {
         partialPacketPath = partialPacket;
-        state = DownloadPartialPacketSuccess;
+        state = UpdateState::DownloadPartialPacketSuccess;
         emit downloadSuccessSignal();
         return;
     }

@@ -5,6 +5,7 @@
 #include "extractarguments.h"
 #include "platform.h"
 #include "q7z.h"
+#include "runlock.h"
 #include "updateconfig.h"
 #include "updatecontrol.h"
 #include "utils.h"
@@ -32,6 +33,15 @@ void makeExecutable(const QString &path)
 {
     QFile::setPermissions(path,
                           QFile::permissions(path) | QFileDevice::ExeOwner | QFileDevice::ExeUser);
+}
+
+// QSettings ignores slashes at either end and between the groups of a key; what is left of
+// "/", "//" or " " names no value but the file's root.
+bool isBlankSettingsKey(const QString &key)
+{
+    QString rest = key;
+    rest.remove(QLatin1Char('/'));
+    return rest.trimmed().isEmpty();
 }
 
 QString languageWord(const QString &lang)
@@ -63,22 +73,20 @@ bool UpdateControl::unpack(const QString &packagePath, const QString &folder) co
 {
     if (!Q7z::uncompress(packagePath, workDir))
         return false;
+    // A package whose top folder has another name unpacks without error but leaves nothing
+    // where the install looks: installing "nothing" would pass for a finished update.
+    if (!QFileInfo(folder).isDir()
+        || QDir(folder)
+               .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System)
+               .isEmpty()) {
+        qDebug() << "unpacked folder missing or empty" << folder;
+        return false;
+    }
     // The unpacked tree is copied over the installation: a link in it that leads out of it
     // would lead out of the installation there.
     if (!ContainedPath::linksStayInside(folder)) {
         qDebug() << "package holds a link that leaves its folder" << packagePath;
         return false;
-    }
-    return true;
-}
-
-bool UpdateControl::deletionsStayInside() const
-{
-    for (const QJsonValue &entry : qAsConst(UpdateConfig::instance()->deleteFiles)) {
-        if (!ContainedPath::mayRemove(installPath, entry.toString())) {
-            qDebug() << "deletion outside the installation" << entry.toString();
-            return false;
-        }
     }
     return true;
 }
@@ -104,6 +112,8 @@ void UpdateControl::analyzeFixUpdatePacket()
     ExtractArguments *arguments = ExtractArguments::instance();
     const QString program = folder + QLatin1Char('/') + Platform::exeName(updaterProgram);
     makeExecutable(program);
+    // The new updater makes its own run in this work folder: it must find it free.
+    RunLock::release();
     for (int attempt = 0; attempt < startAttempts; ++attempt) {
         // From here on this run never takes the self-update road again, also after restarts.
         arguments->option = QStringLiteral("-fix");
@@ -115,6 +125,8 @@ void UpdateControl::analyzeFixUpdatePacket()
             return;
         }
     }
+    // No new updater took the run over: this one goes on and holds the work folder again.
+    RunLock::acquire(workDir);
     emitStep(StepFixUpdatePacketError, tr("Call new updater error"));
     startDownloadInstaller();
 }
@@ -123,8 +135,7 @@ void UpdateControl::analyzeParticalPacket()
 {
     UpdateConfig *config = UpdateConfig::instance();
     const QString folder = unpackedFolder(partialPacketPath);
-    if (folder.isEmpty() || !deletionsStayInside()
-        || Utils::fileMd5(partialPacketPath) != config->partialPacketMd5) {
+    if (folder.isEmpty() || Utils::fileMd5(partialPacketPath) != config->partialPacketMd5) {
         qDebug() << "The downloaded incremental patch package is damaged" << partialPacketPath;
         emitStep(StepAnalyzePartialPacket,
                  tr("The downloaded incremental patch package is damaged"));
@@ -149,7 +160,7 @@ void UpdateControl::analyzeParticalPacket()
     if (!installLoop(folder, StepInstallPartialFiles, tr("Installing incremental patch files"))) {
         qDebug() << "Install incremental patch files error";
         emitStep(StepInstallPartialFilesError, tr("Install incremental patch files error"));
-        startDownloadInstaller();
+        installFailed();
         return;
     }
     finishInstall(tr("Install incremental patch files success"));
@@ -158,7 +169,7 @@ void UpdateControl::analyzeParticalPacket()
 void UpdateControl::analyzeReplacePacket()
 {
     const QString folder = unpackedFolder(replacePacketPath);
-    if (folder.isEmpty() || !deletionsStayInside()
+    if (folder.isEmpty()
         || Utils::fileMd5(replacePacketPath) != UpdateConfig::instance()->replacePacketMd5) {
         qDebug() << "The downloaded incremental package is damaged" << replacePacketPath;
         emitStep(StepAnalyzeReplacePacket, tr("The downloaded incremental package is damaged"));
@@ -177,7 +188,7 @@ void UpdateControl::analyzeReplacePacket()
     if (!installLoop(folder, StepInstallReplaceFiles, tr("Installing incremental files"))) {
         qDebug() << "Install incremental files error";
         emitStep(StepInstallReplaceFilesError, tr("Install incremental files error"));
-        startDownloadInstaller();
+        installFailed();
         return;
     }
     finishInstall(tr("Install incremental files success"));
@@ -191,6 +202,9 @@ bool UpdateControl::installLoop(const QString &dir, int code, const QString &tex
         if (installFiles(dir))
             return true;
         qDebug() << "install attempt failed" << attempt + 1;
+        // Another attempt would find the disk as full as this one did.
+        if (installFailure == FolderInstall::Failure::DiskFull)
+            break;
     }
     return false;
 }
@@ -198,7 +212,58 @@ bool UpdateControl::installLoop(const QString &dir, int code, const QString &tex
 bool UpdateControl::installFiles(QString dir)
 {
     Utils::removeLeftoverFiles(dir);
-    return Utils::copyFolder(dir, installPath);
+    // Either every file is in place or the installation is put back as it was.
+    FolderInstall install(dir, installPath);
+    if (!install.run()) {
+        installFailure = install.failure();
+        installFailurePath = install.failedPath();
+        return false;
+    }
+    install.commit();
+    installFailure = FolderInstall::Failure::None;
+    return true;
+}
+
+QString UpdateControl::installFailureText() const
+{
+    const QString path = QDir::toNativeSeparators(installFailurePath);
+    switch (installFailure) {
+    case FolderInstall::Failure::None:
+        return QString();
+    case FolderInstall::Failure::DiskFull:
+        return tr("There is not enough free space on the disk of %1 to install the update. "
+                  "The installed version was kept.")
+            .arg(path);
+    case FolderInstall::Failure::FileInUse:
+        return tr("The update could not replace %1: the file is in use or cannot be written. "
+                  "The installed version was kept.")
+            .arg(path);
+    case FolderInstall::Failure::PackageDamaged:
+        return tr("The update package is damaged: %1 cannot be read. "
+                  "The installed version was kept.")
+            .arg(path);
+    }
+    return QString();
+}
+
+void UpdateControl::installFailed()
+{
+    qDebug() << "install given up:" << installFailureText();
+    // The installer would write the same files to the same full disk.
+    if (installFailure == FolderInstall::Failure::DiskFull) {
+        emit updateErrorNoticeSignal(installFailureText(), true);
+        return;
+    }
+    startDownloadInstaller();
+}
+
+QString UpdateControl::noticeText(const QString &text) const
+{
+    // A notice after a failed install also says why the installed version was kept.
+    const QString cause = installFailureText();
+    if (cause.isEmpty())
+        return text;
+    return text.isEmpty() ? cause : cause + QLatin1Char('\n') + text;
 }
 
 void UpdateControl::finishInstall(const QString &successText)
@@ -239,14 +304,21 @@ bool UpdateControl::modifySettings()
     UpdateConfig *config = UpdateConfig::instance();
     QSettings settings(path, QSettings::IniFormat);
     for (const QJsonValue &key : qAsConst(config->settingsDelete)) {
-        // An empty key would make QSettings remove every value of the file: the user's
-        // whole configuration would go with one blank entry of a description.
-        if (key.toString().isEmpty())
+        // A key that is empty once QSettings has dropped its slashes ("/", "//", " ") would
+        // remove every value of the file: the user's whole configuration would go with it.
+        if (!key.isString() || isBlankSettingsKey(key.toString())) {
+            qDebug() << "settings deletion skipped:" << key;
             continue;
+        }
         settings.remove(key.toString());
     }
-    for (auto it = config->settingsAdd.constBegin(); it != config->settingsAdd.constEnd(); ++it)
+    for (auto it = config->settingsAdd.constBegin(); it != config->settingsAdd.constEnd(); ++it) {
+        if (isBlankSettingsKey(it.key())) {
+            qDebug() << "settings addition skipped:" << it.key();
+            continue;
+        }
         settings.setValue(it.key(), it.value());
+    }
     settings.sync();
     return true;
 }
@@ -307,5 +379,5 @@ void UpdateControl::analyzeInstaller()
     }
     qDebug() << "call installer error";
     Utils::uploadLog(ExtractArguments::instance()->logFilePath);
-    emit updateErrorNoticeSignal(QString(), false);
+    emit updateErrorNoticeSignal(noticeText(QString()), !noticeText(QString()).isEmpty());
 }

@@ -3,6 +3,7 @@
 #include "extractarguments.h"
 #include "preparerunenvirment.h"
 #include "runenvironment.h"
+#include "runlock.h"
 #include "updaterconfiguration.h"
 #include "updatewidget.h"
 #include "utils.h"
@@ -56,6 +57,11 @@ int UpdaterStartup::runFirstStage(const QStringList &arguments)
 
 int UpdaterStartup::runSecondStage()
 {
+    // Two runs over one installation would replace its files under each other.
+    if (!RunLock::acquire(ExtractArguments::instance()->workDir)) {
+        qDebug() << "another update run holds the work folder, this one ends";
+        return 0;
+    }
     UpdateWidget window;
     window.show();
     window.start();

@@ -148,9 +148,10 @@ void UpdateWidget::initUpdateControl()
             &UpdateWidget::updateErrorNotice);
     connect(updateControl, &UpdateControl::updateExitSignal, this, &UpdateWidget::updateExit);
 
+    // The window is the thread's one owner: its destructor stops and deletes it. A deleteLater
+    // on finished as well would delete it a second time.
     updateThread = new QThread;
     updateControl->moveToThread(updateThread);
-    connect(updateThread, &QThread::finished, updateThread, &QObject::deleteLater);
     updateThread->start();
 }
 
@@ -217,9 +218,10 @@ QDialogButtonBox::StandardButton UpdateWidget::askYesNo(const QString &text)
 {
     const QDialogButtonBox::StandardButtons buttons = QDialogButtonBox::Yes | QDialogButtonBox::No;
     if (isPelrowLook())
-        return ThemeMessageBox<1>::question(this, tr("Warning"), text, buttons,
-                                            QDialogButtonBox::Yes);
-    return ThemeMessageBox<0>::question(this, tr("Warning"), text, buttons, QDialogButtonBox::Yes);
+        return Updater::ThemeMessageBox<1>::question(this, tr("Warning"), text, buttons,
+                                                     QDialogButtonBox::Yes);
+    return Updater::ThemeMessageBox<0>::question(this, tr("Warning"), text, buttons,
+                                                 QDialogButtonBox::Yes);
 }
 
 void UpdateWidget::mousePressEvent(QMouseEvent *event)

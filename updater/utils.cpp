@@ -26,6 +26,7 @@ QString Utils::systemLanguage(const QLocale &locale)
             return QStringLiteral("zh");
         if (locale.country() == QLocale::Taiwan)
             return QStringLiteral("zh-tw");
+        // Hong Kong, Macau: "en", unlike corekit's "zh-tw"; only a default for a missing "lang".
         return QStringLiteral("en");
     case QLocale::Spanish:
         return QStringLiteral("es");

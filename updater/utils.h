@@ -6,6 +6,7 @@
 // The class exists for its translation context "Utils".
 
 #include <QByteArray>
+#include <QFileDevice>
 #include <QLocale>
 #include <QNetworkReply>
 #include <QObject>
@@ -44,8 +45,9 @@ public:
 
     // Copies `from` into `to` recursively, skipping unchanged files (same MD5), hidden
     // entries, "KoLog.txt" and folders whose base name is "backup" or "fixupdate"; links are
-    // recreated with their relative targets. A target in use is moved aside under a leftover
-    // name. False at the first failure; what was copied stays.
+    // recreated with their relative targets. Each file replaces its target in one step (see
+    // FolderInstall); a target in use is moved aside under a leftover name. False when `from`
+    // is missing or at the first failure, and then `to` is as it was.
     static bool copyFolder(const QString &from, const QString &to);
     // Copies one file (or link) the same way, creating the target's folder.
     static bool copyFile(const QString &from, const QString &to);
@@ -57,6 +59,17 @@ public:
     static QByteArray fileMd5(const QString &path);
     // The last file (by name, ignoring case) directly in `folder` whose MD5 text is `md5`.
     static QString findFileByMd5(const QString &folder, const QByteArray &md5);
+
+    // Writes file data for the copies that install files; tests replace the writer to see a
+    // disk fill up (a writer that refuses sets errno as the system would).
+    using FileWriter = std::function<qint64(QFileDevice &file, const char *data, qint64 size)>;
+    static void setFileWriter(FileWriter writer);
+    static qint64 writeFileData(QFileDevice &file, const char *data, qint64 size);
+    // Free bytes for this user on the disk that holds the existing folder `path`, -1 when
+    // unknown; tests replace the probe.
+    using FreeSpaceProbe = std::function<qint64(const QString &path)>;
+    static void setFreeSpaceProbe(FreeSpaceProbe probe);
+    static qint64 freeSpace(const QString &path);
 
     // Process DPI handling, before the application object exists.
     static void setDpiAwareness();

@@ -1,3 +1,4 @@
+#include "folderinstall.h"
 #include "utils.h"
 
 #include <QCryptographicHash>
@@ -6,6 +7,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QStorageInfo>
 #include <QUuid>
 
 namespace {
@@ -32,60 +34,51 @@ bool sameContent(const QString &a, const QString &b)
     return !md5.isEmpty() && md5 == Utils::fileMd5(b);
 }
 
-bool copyFolderFile(const QString &source, const QString &target)
+Utils::FileWriter &fileWriter()
 {
-    if (QFileInfo::exists(target)) {
-        if (sameContent(target, source))
-            return true;
-        if (!QFile::remove(target))
-            qDebug() << "del failed:" << target;
-    }
-    // Where the target could not be deleted (a program holds it) it is renamed aside; the
-    // leftover goes once it is free (removeLeftoverFiles).
-    const QString aside = target + QLatin1Char('.') + leftoverMarker();
-    if (QFileInfo::exists(target) && !QFile::rename(target, aside))
-        qDebug() << "rename failed:" << aside;
-    const bool copied = QFile::copy(source, target);
-    if (QFileInfo::exists(aside))
-        QFile::remove(aside);
-    if (!copied) {
-        qDebug() << "copy failed:" << target;
-        return false;
-    }
-    return true;
+    static Utils::FileWriter writer;
+    return writer;
+}
+
+Utils::FreeSpaceProbe &freeSpaceProbe()
+{
+    static Utils::FreeSpaceProbe probe;
+    return probe;
 }
 
 } // namespace
 
+void Utils::setFileWriter(FileWriter writer)
+{
+    fileWriter() = std::move(writer);
+}
+
+qint64 Utils::writeFileData(QFileDevice &file, const char *data, qint64 size)
+{
+    if (fileWriter())
+        return fileWriter()(file, data, size);
+    return file.write(data, size);
+}
+
+void Utils::setFreeSpaceProbe(FreeSpaceProbe probe)
+{
+    freeSpaceProbe() = std::move(probe);
+}
+
+qint64 Utils::freeSpace(const QString &path)
+{
+    if (freeSpaceProbe())
+        return freeSpaceProbe()(path);
+    const QStorageInfo storage(path);
+    return storage.isValid() ? storage.bytesAvailable() : -1;
+}
+
 bool Utils::copyFolder(const QString &from, const QString &to)
 {
-    if (!QDir(to).exists() && !QDir().mkpath(to))
+    FolderInstall install(from, to);
+    if (!install.run())
         return false;
-    const QFileInfoList entries
-        = QDir(from).entryInfoList(QDir::NoFilter, QDir::Name | QDir::IgnoreCase);
-    for (const QFileInfo &entry : entries) {
-        const QString name = entry.fileName();
-        if (name == QLatin1String(".") || name == QLatin1String("..")
-            || name == QLatin1String("KoLog.txt"))
-            continue;
-        const QString target = to + QLatin1Char('/') + name;
-        if (entry.isSymLink() || entry.isShortcut()) {
-            QFile::remove(target);
-            if (!QFile::link(relativeLinkTarget(entry), target)) {
-                qDebug() << QStringLiteral("%1 link error").arg(target);
-                return false;
-            }
-        } else if (entry.isDir()) {
-            const QString base = entry.baseName();
-            if (base == QLatin1String("backup") || base == QLatin1String("fixupdate"))
-                continue;
-            if (!copyFolder(entry.filePath(), target))
-                return false;
-        } else if (entry.isFile()) {
-            if (!copyFolderFile(entry.filePath(), target))
-                return false;
-        }
-    }
+    install.commit();
     return true;
 }
 

@@ -171,7 +171,7 @@ void Utils::uploadLog(const QString &logFilePath)
         data.setBody(QByteArray());
     form->append(data);
 
-    VunNetworkAccessManager manager;
+    Updater::VunNetworkAccessManager manager;
     QNetworkRequest request(QUrl(configuration.uploadUrl));
     std::unique_ptr<QNetworkReply> reply(manager.post(request, form.get()));
     QEventLoop loop;

@@ -1,5 +1,6 @@
 #include "vunmessagebox.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QEvent>
 #include <QFile>
@@ -11,9 +12,11 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
+namespace Updater {
+
 namespace {
 
-VunMessageBox::Answerer &answerer()
+VunMessageBox::Answerer &boxAnswerer()
 {
     static VunMessageBox::Answerer instance;
     return instance;
@@ -87,7 +90,7 @@ template<typename Visit> void forEachStandardButton(Visit visit)
 
 void VunMessageBox::setAnswerer(Answerer answerer)
 {
-    ::answerer() = std::move(answerer);
+    boxAnswerer() = std::move(answerer);
 }
 
 VunMessageBox::VunMessageBox(QWidget *parent, const QString &title, const QString &text,
@@ -146,7 +149,7 @@ QDialogButtonBox::StandardButton VunMessageBox::standardButton(QAbstractButton *
 
 int VunMessageBox::exec()
 {
-    if (const Answerer answer = ::answerer()) {
+    if (const Answerer answer = boxAnswerer()) {
         // Queued, so that it runs inside the modal loop that QDialog::exec is about to start.
         QMetaObject::invokeMethod(
             this,
@@ -313,42 +316,44 @@ QString VunMessageBox::buttonText(QDialogButtonBox::StandardButton button)
 {
     switch (button) {
     case QDialogButtonBox::Ok:
-        return tr("OK");
+        return QCoreApplication::translate("VunMessageBox", "OK");
     case QDialogButtonBox::Open:
-        return tr("Open");
+        return QCoreApplication::translate("VunMessageBox", "Open");
     case QDialogButtonBox::Save:
-        return tr("Save");
+        return QCoreApplication::translate("VunMessageBox", "Save");
     case QDialogButtonBox::Cancel:
-        return tr("Cancel");
+        return QCoreApplication::translate("VunMessageBox", "Cancel");
     case QDialogButtonBox::Close:
-        return tr("Close");
+        return QCoreApplication::translate("VunMessageBox", "Close");
     case QDialogButtonBox::Discard:
-        return tr("Discard");
+        return QCoreApplication::translate("VunMessageBox", "Discard");
     case QDialogButtonBox::Apply:
-        return tr("Apply");
+        return QCoreApplication::translate("VunMessageBox", "Apply");
     case QDialogButtonBox::Reset:
-        return tr("Reset");
+        return QCoreApplication::translate("VunMessageBox", "Reset");
     case QDialogButtonBox::RestoreDefaults:
-        return tr("RestoreDefaults");
+        return QCoreApplication::translate("VunMessageBox", "RestoreDefaults");
     case QDialogButtonBox::Help:
-        return tr("Help");
+        return QCoreApplication::translate("VunMessageBox", "Help");
     case QDialogButtonBox::SaveAll:
-        return tr("SaveAll");
+        return QCoreApplication::translate("VunMessageBox", "SaveAll");
     case QDialogButtonBox::Yes:
-        return tr("Yes");
+        return QCoreApplication::translate("VunMessageBox", "Yes");
     case QDialogButtonBox::YesToAll:
-        return tr("YesToAll");
+        return QCoreApplication::translate("VunMessageBox", "YesToAll");
     case QDialogButtonBox::No:
-        return tr("No");
+        return QCoreApplication::translate("VunMessageBox", "No");
     case QDialogButtonBox::NoToAll:
-        return tr("NoToAll");
+        return QCoreApplication::translate("VunMessageBox", "NoToAll");
     case QDialogButtonBox::Abort:
-        return tr("Abort");
+        return QCoreApplication::translate("VunMessageBox", "Abort");
     case QDialogButtonBox::Retry:
-        return tr("Retry");
+        return QCoreApplication::translate("VunMessageBox", "Retry");
     case QDialogButtonBox::Ignore:
-        return tr("Ignore");
+        return QCoreApplication::translate("VunMessageBox", "Ignore");
     default:
         return QString();
     }
 }
+
+} // namespace Updater

@@ -2,7 +2,8 @@
 // The updater's own frameless message box: a title row with a close button, a message and a
 // row of standard buttons, framed by a drop shadow. The box is abstract; a theme
 // (ThemeMessageBox<N>) gives it its style sheet and layout. One box lives for one question:
-// created on the stack, run modally, destroyed afterwards. GUI thread only.
+// created on the stack, run modally, destroyed afterwards. GUI thread only. In the namespace
+// Updater: widgetkit has a class of the same name. Its texts keep the context "VunMessageBox".
 
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -13,6 +14,8 @@
 class QAbstractButton;
 class QLabel;
 class QPushButton;
+
+namespace Updater {
 
 class VunMessageBox : public QDialog
 {
@@ -72,3 +75,5 @@ private:
     QPoint dragOffset;
     bool dragging = false;
 };
+
+} // namespace Updater

@@ -3,6 +3,8 @@
 #include <QNetworkReply>
 #include <QtDebug>
 
+namespace Updater {
+
 VunNetworkAccessManager::VunNetworkAccessManager(QObject *parent)
     : QNetworkAccessManager(parent)
 {
@@ -18,3 +20,5 @@ void VunNetworkAccessManager::copeSslErrors(QNetworkReply *reply, const QList<QS
         reasons.append(error.errorString());
     qDebug() << "ssl errors" << reply->url().toString() << reasons;
 }
+
+} // namespace Updater

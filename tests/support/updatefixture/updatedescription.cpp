@@ -54,10 +54,14 @@ void UpdateDescription::setSettings(const QStringList &deletions,
     QJsonObject add;
     for (auto it = additions.constBegin(); it != additions.constEnd(); ++it)
         add.insert(it.key(), it.value());
-    m_platform.insert(
-        QStringLiteral("settings"),
-        QJsonObject { { QStringLiteral("delete"), QJsonArray::fromStringList(deletions) },
-                      { QStringLiteral("add"), add } });
+    setSettingsJson(QJsonArray::fromStringList(deletions), add);
+}
+
+void UpdateDescription::setSettingsJson(const QJsonArray &deletions, const QJsonObject &additions)
+{
+    m_platform.insert(QStringLiteral("settings"),
+                      QJsonObject { { QStringLiteral("delete"), deletions },
+                                    { QStringLiteral("add"), additions } });
 }
 
 QByteArray UpdateDescription::toJson(const QString &platformKey) const

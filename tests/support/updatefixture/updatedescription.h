@@ -4,6 +4,7 @@
 // packages of one installed version and the settings edits. Blocks left unset are absent.
 
 #include <QByteArray>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QMap>
 #include <QString>
@@ -31,6 +32,8 @@ public:
     void addPatch(const Patch &patch);
     void setDeletions(const QStringList &paths);
     void setSettings(const QStringList &deletions, const QMap<QString, QString> &additions);
+    // The settings block as it stands, for entries that are no strings.
+    void setSettingsJson(const QJsonArray &deletions, const QJsonObject &additions);
 
     QByteArray toJson(const QString &platformKey = QStringLiteral("win7")) const;
 

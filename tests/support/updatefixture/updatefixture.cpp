@@ -52,6 +52,16 @@ QByteArray UpdateFixture::md5Of(const QByteArray &content)
     return QCryptographicHash::hash(content, QCryptographicHash::Md5).toHex();
 }
 
+QByteArray UpdateFixture::library(char version, int size)
+{
+    QByteArray bytes(size, Qt::Uninitialized);
+    for (int i = 0; i < size; ++i)
+        bytes[i] = char((i * 7) % 251);
+    for (int mark = 0; mark < 8; ++mark)
+        bytes[mark * (size / 8)] = version;
+    return bytes;
+}
+
 bool UpdateFixture::pack(const QString &folder, const QString &archivePath,
                          const QStringList &switches)
 {

@@ -18,6 +18,10 @@ public:
     static QByteArray md5(const QString &path);
     static QByteArray md5Of(const QByteArray &content);
 
+    // A library file of `size` bytes for version `version`: the same bytes for every version
+    // but eight places that hold the version, so that bsdiff finds most of it unchanged.
+    static QByteArray library(char version, int size);
+
     // Packs `folder` into the 7z archive `archivePath` with 7zz, the folder's name as the top
     // folder of the archive. `switches` are passed to 7zz before the names (for example
     // "-m0=BCJ2"). False (and the tool's output in the log) when 7zz fails.

@@ -1,4 +1,5 @@
 #include "extractarguments.h"
+#include "testenv.h"
 #include "utils.h"
 
 #include <QJsonDocument>
@@ -226,5 +227,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestExtractArguments)
+VUN_TEST_GUILESS_MAIN(TestExtractArguments)
 #include "tst_extractarguments.moc"

@@ -1,3 +1,4 @@
+#include "testenv.h"
 #include "updateconfig.h"
 #include "utils.h"
 
@@ -225,5 +226,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestUpdateConfig)
+VUN_TEST_GUILESS_MAIN(TestUpdateConfig)
 #include "tst_updateconfig.moc"

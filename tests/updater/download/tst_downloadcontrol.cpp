@@ -1,10 +1,15 @@
+#include "debugcapture.h"
 #include "downloadcontrol.h"
 #include "downloadthread.h"
 #include "httptestserver.h"
 #include "selfsignedcertificate.h"
+#include "testenv.h"
+#include "updatefixture.h"
 #include "utils.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QSslConfiguration>
 #include <QTemporaryDir>
@@ -14,26 +19,12 @@ Q_DECLARE_METATYPE(HttpTestServer::Resource)
 
 namespace {
 
-QStringList capturedLog;
-
-void captureDebug(QtMsgType type, const QMessageLogContext &, const QString &message)
-{
-    if (type == QtDebugMsg)
-        capturedLog.append(message);
-}
-
 QByteArray sample(int size)
 {
     QByteArray bytes(size, Qt::Uninitialized);
     for (int i = 0; i < size; ++i)
         bytes[i] = char('a' + i % 26);
     return bytes;
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // One download and what it reported.
@@ -81,6 +72,8 @@ private slots:
     void checksRangeAnswers_data();
     void checksRangeAnswers();
     void reportsUnwritableTarget();
+    void refusesSizesTheDiskCannotHold_data();
+    void refusesSizesTheDiskCannotHold();
     void verifiesCertificates_data();
     void verifiesCertificates();
 
@@ -91,12 +84,12 @@ private:
 void TestDownloadControl::initTestCase()
 {
     QVERIFY(m_dir.isValid());
-    qInstallMessageHandler(captureDebug);
+    DebugCapture::install();
 }
 
 void TestDownloadControl::init()
 {
-    capturedLog.clear();
+    DebugCapture::clear();
 }
 
 void TestDownloadControl::splitsIntoRanges_data()
@@ -136,7 +129,7 @@ void TestDownloadControl::splitsIntoRanges()
     QVERIFY(run.ended());
     QCOMPARE(run.error(), QString());
     QCOMPARE(run.finished.size(), 1);
-    QCOMPARE(readFile(path), content);
+    QCOMPARE(UpdateFixture::readFile(path), content);
 
     QStringList requested;
     for (const HttpTestServer::Request &request : server.requests("GET", "/package.7z")) {
@@ -159,9 +152,9 @@ void TestDownloadControl::splitsIntoRanges()
     for (int i = 0; i < ranges.size(); ++i) {
         const int worker = threadCount - ranges.size() + i + 1;
         QVERIFY2(
-            capturedLog.contains(
+            DebugCapture::lines().contains(
                 QStringLiteral("\"###########thread-%1 ,range %2\"").arg(worker).arg(ranges.at(i))),
-            qPrintable(capturedLog.join('\n')));
+            qPrintable(DebugCapture::lines().join('\n')));
     }
     const QList<QVariant> last = run.progress.last();
     QCOMPARE(last.at(0).toLongLong(), qlonglong(size));
@@ -181,7 +174,7 @@ void TestDownloadControl::writesRangesAsTheyArrive()
     auto *control = new DownloadControl;
     QVERIFY(control->startDownload(server.url("/slow").toString(), path, 2));
     // Both ranges have sent 3 bytes and hang: what arrived is already at its offset.
-    QTRY_COMPARE(readFile(path),
+    QTRY_COMPARE(UpdateFixture::readFile(path),
                  QByteArray("012\0\0"
                             "567\0\0",
                             10));
@@ -261,12 +254,12 @@ void TestDownloadControl::followsSizeRedirects()
     if (succeeds) {
         QVERIFY(run.ended());
         QCOMPARE(run.error(), QString());
-        QCOMPARE(readFile(path), content);
+        QCOMPARE(UpdateFixture::readFile(path), content);
     } else {
         QCOMPARE(run.sizeFailed.size(), 1);
         QCOMPARE(run.error(), QString("Download file error"));
         QVERIFY(server.requests("HEAD", "/file").isEmpty());
-        QVERIFY(capturedLog.contains(
+        QVERIFY(DebugCapture::lines().contains(
             QStringLiteral("\"get %1 size error\"").arg(server.url("/moved").toString())));
     }
     QCOMPARE(server.requests("GET", "/file").size(), succeeds ? 2 : 0);
@@ -339,6 +332,8 @@ void TestDownloadControl::checksRangeAnswers_data()
     reset.resetAfter = 2;
     HttpTestServer::Resource missing;
     missing.status = 404;
+    HttpTestServer::Resource bare206 = plain; // the whole file, but no Content-Range
+    bare206.status = 206;
 
     const QString wrongStatus = "The server did not answer with the requested range";
     const QString wrongLength = "The server sent a range of the wrong length";
@@ -348,6 +343,7 @@ void TestDownloadControl::checksRangeAnswers_data()
     QTest::newRow("206 without length, cut short")
         << plain << shortUnsizedBody << 2 << wrongLength << false;
     QTest::newRow("206 without length, complete") << plain << unsized << 2 << QString() << false;
+    QTest::newRow("206 without Content-Range") << plain << bare206 << 1 << wrongStatus << false;
     QTest::newRow("no Content-Length on the size request")
         << unsized << plain << 2 << "Download file error" << true;
     QTest::newRow("size request not found")
@@ -384,9 +380,11 @@ void TestDownloadControl::checksRangeAnswers()
     QCOMPARE(run.sizeFailed.size(), sizeError ? 1 : 0);
     if (error.isEmpty()) {
         QCOMPARE(run.finished.size(), 1);
-        QCOMPARE(readFile(path), head.content);
+        QCOMPARE(UpdateFixture::readFile(path), head.content);
     } else {
         QCOMPARE(run.finished.size(), 0);
+        // Later runs look for cached packages by hashing every file of the folder.
+        QVERIFY(!QFile::exists(path));
     }
     if (sizeError)
         QVERIFY(server.requests("GET", "/p").isEmpty());
@@ -413,6 +411,68 @@ void TestDownloadControl::reportsUnwritableTarget()
     QVERIFY(next.ended());
     QCOMPARE(next.finished.size(), 1);
     QVERIFY(!control.hasError);
+}
+
+void TestDownloadControl::refusesSizesTheDiskCannotHold_data()
+{
+    QTest::addColumn<qint64>("size"); // the size answer
+    QTest::addColumn<qint64>("free"); // free bytes on the work folder's disk
+    QTest::addColumn<QString>("error");
+
+    const qint64 ceiling = qint64(4) << 30;
+    const qint64 plenty = qint64(1) << 50;
+    const QString tooLarge = "The file to download is too large";
+    const QString noSpace = "There is not enough free space on the disk of %1 for the download";
+    // clang-format off
+    QTest::newRow("1 TiB")                << (qint64(1) << 40) << plenty        << tooLarge;
+    QTest::newRow("one above the ceiling") << ceiling + 1       << plenty        << tooLarge;
+    QTest::newRow("at the ceiling")        << ceiling           << ceiling - 1   << noSpace;
+    QTest::newRow("above the free space")  << qint64(5000)      << qint64(4999)  << noSpace;
+    QTest::newRow("fits")                  << qint64(5000)      << qint64(5000)  << QString();
+    // clang-format on
+}
+
+void TestDownloadControl::refusesSizesTheDiskCannotHold()
+{
+    QFETCH(qint64, size);
+    QFETCH(qint64, free);
+    QFETCH(QString, error);
+
+    HttpTestServer server;
+    QVERIFY(server.start());
+    HttpTestServer::Resource head;
+    head.omitContentLength = true;
+    head.headers = { { "Content-Length", QByteArray::number(size) } };
+    server.setResource("/big", head, "HEAD");
+    server.setContent("/big", sample(int(qMin<qint64>(size, 5000))));
+    const QString folder = m_dir.filePath("work");
+    QVERIFY(QDir().mkpath(folder));
+    const QString path = folder + "/big";
+    // A file of the same name from an earlier run.
+    QFile old(path);
+    QVERIFY(old.open(QIODevice::WriteOnly) && old.write("earlier") == 7);
+    old.close();
+    QString probed;
+    Utils::setFreeSpaceProbe([&](const QString &at) {
+        probed = at;
+        return free;
+    });
+
+    DownloadControl control;
+    Run run(&control);
+    const bool started = control.startDownload(server.url("/big").toString(), path, 2);
+    Utils::setFreeSpaceProbe({});
+    QCOMPARE(started, error.isEmpty());
+    QVERIFY(run.ended());
+    QCOMPARE(QFileInfo(probed), QFileInfo(folder));
+    if (error.isEmpty()) {
+        QCOMPARE(run.finished.size(), 1);
+        return;
+    }
+    QCOMPARE(run.error(), error.arg(QDir::toNativeSeparators(folder)));
+    QCOMPARE(run.sizeFailed.size(), 1);
+    QVERIFY(server.requests("GET", "/big").isEmpty());
+    QVERIFY(!QFile::exists(path));
 }
 
 void TestDownloadControl::verifiesCertificates_data()
@@ -484,7 +544,7 @@ void TestDownloadControl::verifiesCertificates()
         QVERIFY(run.ended());
     if (succeeds) {
         QCOMPARE(run.error(), QString());
-        QCOMPARE(readFile(path), content);
+        QCOMPARE(UpdateFixture::readFile(path), content);
         return;
     }
     const QString handshake
@@ -494,5 +554,5 @@ void TestDownloadControl::verifiesCertificates()
     QVERIFY(secure.requests().isEmpty());
 }
 
-QTEST_GUILESS_MAIN(TestDownloadControl)
+VUN_TEST_GUILESS_MAIN(TestDownloadControl)
 #include "tst_downloadcontrol.moc"

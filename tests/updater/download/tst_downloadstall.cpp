@@ -1,5 +1,8 @@
 #include "downloadcontrol.h"
 #include "httptestserver.h"
+#include "testenv.h"
+#include "updaterun.h"
+#include "updatesandbox.h"
 
 #include <QElapsedTimer>
 #include <QSignalSpy>
@@ -14,6 +17,7 @@ class TestDownloadStall : public QObject
 
 private slots:
     void reportsSilentRangesAtSecondCheck();
+    void reportsASilentDescriptionServer();
 };
 
 void TestDownloadStall::reportsSilentRangesAtSecondCheck()
@@ -44,5 +48,29 @@ void TestDownloadStall::reportsSilentRangesAtSecondCheck()
     QCOMPARE(finished.size(), 0);
 }
 
-QTEST_GUILESS_MAIN(TestDownloadStall)
+// The description request has the same check: a server that takes the request and never
+// answers ends the run with the notice at the second check instead of keeping the window at
+// its first step.
+void TestDownloadStall::reportsASilentDescriptionServer()
+{
+    UpdateSandbox sandbox;
+    QVERIFY(sandbox.isValid());
+    HttpTestServer::Resource silent;
+    silent.content = QByteArray(1000, ' ');
+    silent.stallAfter = 0;
+    sandbox.server().setResource("/update.json", silent);
+
+    UpdateRun run;
+    QElapsedTimer clock;
+    clock.start();
+    QVERIFY(run.run(75000));
+    QVERIFY2(clock.elapsed() >= 59500, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY(run.noticed);
+    QCOMPARE(run.noticeText, QString("The current network is unstable"));
+    QVERIFY(run.noticeShown);
+    const QList<UpdateRun::Step> steps { { 0, "Downloading update config" } };
+    QCOMPARE(run.steps, steps);
+}
+
+VUN_TEST_GUILESS_MAIN(TestDownloadStall)
 #include "tst_downloadstall.moc"

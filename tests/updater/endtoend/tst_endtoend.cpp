@@ -1,5 +1,6 @@
 #include "nginxserver.h"
 #include "platform.h"
+#include "testenv.h"
 #include "updatedescription.h"
 #include "updatefixture.h"
 
@@ -11,18 +12,8 @@
 
 namespace {
 
-QByteArray library(char version)
-{
-    QByteArray bytes;
-    for (int i = 0; i < 200000; ++i)
-        bytes.append(char((i * 13) % 251));
-    for (int i = 0; i < 20; ++i)
-        bytes[i * 9000] = version;
-    return bytes;
-}
-
-const QByteArray oldLibrary = library('1');
-const QByteArray newLibrary = library('2');
+const QByteArray oldLibrary = UpdateFixture::library('1', 200000);
+const QByteArray newLibrary = UpdateFixture::library('2', 200000);
 const QString app = QStringLiteral("bin/app.dll");
 const QString autoLogin = QStringLiteral("pelrow://login?token=e2e");
 
@@ -184,5 +175,5 @@ void TestEndToEnd::updatesTheInstallation()
     QVERIFY(!settings.contains(QStringLiteral("old")));
 }
 
-QTEST_GUILESS_MAIN(TestEndToEnd)
+VUN_TEST_GUILESS_MAIN(TestEndToEnd)
 #include "tst_endtoend.moc"

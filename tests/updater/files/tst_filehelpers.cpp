@@ -1,3 +1,4 @@
+#include "testenv.h"
 #include "utils.h"
 
 #include <QDateTime>
@@ -216,5 +217,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestFileHelpers)
+VUN_TEST_GUILESS_MAIN(TestFileHelpers)
 #include "tst_filehelpers.moc"

@@ -2,6 +2,7 @@
 #include "httptestserver.h"
 #include "runenvironment.h"
 #include "selfsignedcertificate.h"
+#include "testenv.h"
 #include "updaterconfiguration.h"
 #include "utils.h"
 
@@ -359,5 +360,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestUpdateHelpers)
+VUN_TEST_GUILESS_MAIN(TestUpdateHelpers)
 #include "tst_updatehelpers.moc"

@@ -1,38 +1,26 @@
+#include "debugcapture.h"
 #include "extractarguments.h"
+#include "testenv.h"
 #include "updatecontrol.h"
 #include "updatedescription.h"
 #include "updatefixture.h"
 #include "updaterun.h"
 #include "updatesandbox.h"
+#include "utils.h"
 
 #include <QDir>
 #include <QDirIterator>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QSettings>
 #include <QtTest>
+#include <cerrno>
 
 namespace {
 
-QStringList capturedLog;
-
-void captureDebug(QtMsgType type, const QMessageLogContext &, const QString &message)
-{
-    if (type == QtDebugMsg)
-        capturedLog.append(message);
-}
-
-// A library large enough for bsdiff to find matches in; the new one differs in a few places.
-QByteArray library(char version)
-{
-    QByteArray bytes;
-    for (int i = 0; i < 20000; ++i)
-        bytes.append(char((i * 7) % 251));
-    for (int i = 0; i < 5; ++i)
-        bytes[i * 3000] = version;
-    return bytes;
-}
-
-const QByteArray oldLibrary = library('1');
-const QByteArray newLibrary = library('2');
+// Large enough for bsdiff to find matches in.
+const QByteArray oldLibrary = UpdateFixture::library('1', 20000);
+const QByteArray newLibrary = UpdateFixture::library('2', 20000);
 const QString app = QStringLiteral("bin/app.dll");
 
 } // namespace
@@ -50,11 +38,17 @@ private slots:
     void retriesTheCopy_data();
     void retriesTheCopy();
     void fallsBackWhenAPatchFails();
-    void refusesDeletionsOutside_data();
-    void refusesDeletionsOutside();
+    void installsNothingFromAMisnamedPackage_data();
+    void installsNothingFromAMisnamedPackage();
+    void putsTheOldVersionBackOnAFullDisk_data();
+    void putsTheOldVersionBackOnAFullDisk();
+    void skipsDeletionsOutside_data();
+    void skipsDeletionsOutside();
     void refusesAPackageLinkLeavingItsFolder();
     void editsSettings_data();
     void editsSettings();
+    void skipsBlankSettingsKeys_data();
+    void skipsBlankSettingsKeys();
     void startsTheClient_data();
     void startsTheClient();
     void startsTheInstaller_data();
@@ -76,6 +70,8 @@ private:
                                   const QStringList &deletions = { QStringLiteral("obsolete.dll"),
                                                                    QStringLiteral("missing.dll") });
     void expectVersion2Installed();
+    // Every file and folder below `folder` with its content (folders: "<dir>").
+    static QMap<QString, QByteArray> snapshot(const QString &folder);
 
     QScopedPointer<UpdateSandbox> m_sandbox;
     QString m_src;
@@ -83,12 +79,12 @@ private:
 
 void TestInstall::initTestCase()
 {
-    qInstallMessageHandler(captureDebug);
+    DebugCapture::install();
 }
 
 void TestInstall::init()
 {
-    capturedLog.clear();
+    DebugCapture::clear();
     m_sandbox.reset(new UpdateSandbox);
     QVERIFY(m_sandbox->isValid());
     m_src = m_sandbox->root() + QStringLiteral("/src/");
@@ -166,6 +162,20 @@ void TestInstall::expectVersion2Installed()
     QVERIFY(!QFileInfo::exists(m_sandbox->work()));
 }
 
+QMap<QString, QByteArray> TestInstall::snapshot(const QString &folder)
+{
+    QMap<QString, QByteArray> tree;
+    QDirIterator entries(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+                         QDirIterator::Subdirectories);
+    while (entries.hasNext()) {
+        const QString path = entries.next();
+        const QString name = QDir(folder).relativeFilePath(path);
+        tree.insert(
+            name, entries.fileInfo().isDir() ? QByteArray("<dir>") : UpdateFixture::readFile(path));
+    }
+    return tree;
+}
+
 void TestInstall::installsAPackage_data()
 {
     QTest::addColumn<QString>("package");
@@ -227,8 +237,17 @@ void TestInstall::retriesTheCopy()
         QCOMPARE(run.count(26, installing), 3);
         QVERIFY(run.contains(QStringLiteral("Install incremental files error")));
         QCOMPARE(run.steps.last(), UpdateRun::Step(9, QStringLiteral("Downloading installer")));
-        // What the failed attempts copied stays.
-        QCOMPARE(UpdateFixture::md5(m_sandbox->installed(app)), UpdateFixture::md5Of(newLibrary));
+        // The installer is not served: its notice leads with why the install was given up,
+        // and the installation is the old version again.
+        QVERIFY2(
+            run.noticeText.startsWith(
+                QStringLiteral("The update could not replace %1: the file is in use").arg(blocker)),
+            qPrintable(run.noticeText));
+        QCOMPARE(UpdateFixture::md5(m_sandbox->installed(app)), UpdateFixture::md5Of(oldLibrary));
+        QCOMPARE(UpdateFixture::readFile(m_sandbox->installed(QStringLiteral("readme.txt"))),
+                 QByteArray("v1"));
+        QVERIFY(QFileInfo::exists(m_sandbox->installed(QStringLiteral("obsolete.dll"))));
+        QCOMPARE(snapshot(m_sandbox->install()).size(), 5); // bin, bin/app.dll, 3 files
     }
 }
 
@@ -236,7 +255,7 @@ void TestInstall::fallsBackWhenAPatchFails()
 {
     // The patch was made from another base: its output misses the new MD5.
     installVersion1();
-    writeVersion2Sources(library('0'));
+    writeVersion2Sources(UpdateFixture::library('0', 20000));
     const QByteArray partialMd5 = pack(QStringLiteral("partial"));
     const QByteArray replaceMd5 = pack(QStringLiteral("replace"), false);
     m_sandbox->serveDescription(description(partialMd5, replaceMd5).toJson());
@@ -244,7 +263,7 @@ void TestInstall::fallsBackWhenAPatchFails()
     UpdateRun run;
     QVERIFY(run.run());
     QVERIFY(run.exited);
-    QVERIFY(capturedLog.contains(QStringLiteral("patch error")));
+    QVERIFY(DebugCapture::lines().contains(QStringLiteral("patch error")));
     QVERIFY(run.contains(QStringLiteral("Downloading incremental package")));
     QCOMPARE(m_sandbox->server().requests("HEAD", QStringLiteral("/packages/replace.pak")).size(),
              1);
@@ -253,7 +272,106 @@ void TestInstall::fallsBackWhenAPatchFails()
     expectVersion2Installed();
 }
 
-void TestInstall::refusesDeletionsOutside_data()
+void TestInstall::installsNothingFromAMisnamedPackage_data()
+{
+    QTest::addColumn<QString>("topFolder"); // the folder packed as "replace.pak"
+    QTest::newRow("another name") << "other";
+    QTest::newRow("right name, empty") << "replace";
+}
+
+void TestInstall::installsNothingFromAMisnamedPackage()
+{
+    QFETCH(QString, topFolder);
+    const QString settingsPath = m_sandbox->data() + QStringLiteral("/settings.ini");
+    QVERIFY(UpdateFixture::writeFile(settingsPath, "[General]\nlang=zh\nold=1\n"));
+    installVersion1();
+    writeVersion2Sources();
+    const QString source = m_src + topFolder;
+    if (topFolder == QLatin1String("replace"))
+        QVERIFY(QDir(source).removeRecursively() && QDir().mkpath(source));
+    else
+        QVERIFY(QDir().rename(m_src + QStringLiteral("replace"), source));
+    const QString archive = m_sandbox->work() + QStringLiteral("replace.pak");
+    QVERIFY(UpdateFixture::pack(source, archive));
+    UpdateDescription update = description("f00", UpdateFixture::md5(archive));
+    update.setSettings({ QStringLiteral("old") }, { { QStringLiteral("lang"), "en" } });
+    m_sandbox->serveDescription(update.toJson());
+    const QMap<QString, QByteArray> before = snapshot(m_sandbox->install());
+
+    UpdateRun run;
+    QVERIFY(run.run());
+    // Like a package that cannot be unpacked: restarts until the limit, nothing installed,
+    // deleted or edited.
+    QCOMPARE(run.count(18, QStringLiteral("The downloaded incremental package uncompress error")),
+             7);
+    QVERIFY(run.noticed);
+    QVERIFY(!run.exited);
+    QVERIFY(!run.contains(QStringLiteral("Installing incremental files")));
+    QCOMPARE(snapshot(m_sandbox->install()), before);
+    QCOMPARE(UpdateFixture::readFile(settingsPath), QByteArray("[General]\nlang=zh\nold=1\n"));
+}
+
+void TestInstall::putsTheOldVersionBackOnAFullDisk_data()
+{
+    QTest::addColumn<qint64>("free"); // free bytes the disk reports; -1: as it is
+    QTest::addColumn<int>("fullAtWrite"); // the write the disk refuses; 0: none
+
+    // clang-format off
+    QTest::newRow("too little free space")  << qint64(1000) << 0;
+    QTest::newRow("full at the first file") << qint64(-1)   << 1;
+    QTest::newRow("full at the second file") << qint64(-1)  << 2;
+    QTest::newRow("full at the last file")  << qint64(-1)   << 3;
+    // clang-format on
+}
+
+void TestInstall::putsTheOldVersionBackOnAFullDisk()
+{
+    QFETCH(qint64, free);
+    QFETCH(int, fullAtWrite);
+    const QString settingsPath = m_sandbox->data() + QStringLiteral("/settings.ini");
+    QVERIFY(UpdateFixture::writeFile(settingsPath, "[General]\nold=1\n"));
+    installVersion1();
+    writeVersion2Sources();
+    UpdateDescription update = description("f00", pack(QStringLiteral("replace")));
+    update.setSettings({ QStringLiteral("old") }, {});
+    m_sandbox->serveDescription(update.toJson());
+    const QMap<QString, QByteArray> before = snapshot(m_sandbox->install());
+
+    if (free >= 0)
+        Utils::setFreeSpaceProbe([free](const QString &) { return free; });
+    int writes = 0;
+    if (fullAtWrite > 0) {
+        Utils::setFileWriter([&](QFileDevice &file, const char *data, qint64 size) -> qint64 {
+            if (++writes < fullAtWrite)
+                return file.write(data, size);
+            errno = ENOSPC;
+            return -1;
+        });
+    }
+    UpdateRun run;
+    const bool ended = run.run();
+    Utils::setFreeSpaceProbe({});
+    Utils::setFileWriter({});
+    QVERIFY(ended);
+
+    // Byte for byte the old version, settings and deletions untouched; the notice names the
+    // disk, and no installer is fetched for the same full disk.
+    QCOMPARE(snapshot(m_sandbox->install()), before);
+    QCOMPARE(UpdateFixture::readFile(settingsPath), QByteArray("[General]\nold=1\n"));
+    QVERIFY(run.noticed);
+    QVERIFY(run.noticeShown);
+    QVERIFY2(
+        run.noticeText.startsWith(QStringLiteral("There is not enough free space on the disk of %1")
+                                      .arg(QDir::toNativeSeparators(m_sandbox->install()))),
+        qPrintable(run.noticeText));
+    QCOMPARE(run.count(26, QStringLiteral("Installing incremental files")), 1);
+    QVERIFY(run.contains(QStringLiteral("Install incremental files error")));
+    QVERIFY(!run.contains(QStringLiteral("Downloading installer")));
+    if (fullAtWrite > 0)
+        QCOMPARE(writes, fullAtWrite);
+}
+
+void TestInstall::skipsDeletionsOutside_data()
 {
     QTest::addColumn<QString>("entry");
     QTest::newRow("climbing") << "../outside/victim.txt";
@@ -261,9 +379,10 @@ void TestInstall::refusesDeletionsOutside_data()
     QTest::newRow("backslashes") << "..\\outside\\victim.txt";
     QTest::newRow("absolute") << "ABSOLUTE";
     QTest::newRow("through a link") << "link/victim.txt";
+    QTest::newRow("empty") << "";
 }
 
-void TestInstall::refusesDeletionsOutside()
+void TestInstall::skipsDeletionsOutside()
 {
     QFETCH(QString, entry);
     const QString outside = m_sandbox->root() + QStringLiteral("/outside");
@@ -280,12 +399,15 @@ void TestInstall::refusesDeletionsOutside()
 
     UpdateRun run;
     QVERIFY(run.run());
-    // Like a damaged package: every run refuses it until the restarts are used up.
-    QCOMPARE(run.count(8, QStringLiteral("The downloaded incremental package is damaged")), 7);
-    QVERIFY(run.noticed);
+    // The refused entry is skipped and logged; the valid one beside it is carried out and the
+    // update completes.
+    QVERIFY(run.exited);
+    expectVersion2Installed();
+    QVERIFY(DebugCapture::lines().contains(
+        QStringLiteral("deletion outside the installation refused \"%1\"")
+            .arg(QString(entry).replace("\\", "\\\\"))));
     QVERIFY(QFileInfo::exists(victim));
-    QVERIFY(QFileInfo::exists(m_sandbox->installed(QStringLiteral("obsolete.dll"))));
-    QCOMPARE(UpdateFixture::md5(m_sandbox->installed(app)), UpdateFixture::md5Of(oldLibrary));
+    QVERIFY(QFileInfo(m_sandbox->installed(QStringLiteral("link"))).isSymLink());
 }
 
 void TestInstall::refusesAPackageLinkLeavingItsFolder()
@@ -344,6 +466,67 @@ void TestInstall::editsSettings()
     QVERIFY(!settings.contains(QStringLiteral("Section/b")));
 }
 
+void TestInstall::skipsBlankSettingsKeys_data()
+{
+    QTest::addColumn<QJsonValue>("deletion");
+    QTest::addColumn<QString>("addition"); // set to "x"; empty: none
+    QTest::addColumn<QStringList>("keys"); // the keys of settings.ini afterwards
+
+    const QStringList all { "Section/a", "Section/b", "keep", "lang" };
+    // clang-format off
+    QTest::newRow("delete /")            << QJsonValue("/")         << ""          << all;
+    QTest::newRow("delete //")           << QJsonValue("//")        << ""          << all;
+    QTest::newRow("delete blank")        << QJsonValue(" ")         << ""          << all;
+    QTest::newRow("delete a number")     << QJsonValue(5)           << ""          << all;
+    QTest::newRow("delete an object")    << QJsonValue(QJsonObject()) << ""        << all;
+    QTest::newRow("delete a key")        << QJsonValue("keep")      << ""          << QStringList { "Section/a", "Section/b", "lang" };
+    QTest::newRow("delete in a section") << QJsonValue("Section/a") << ""          << QStringList { "Section/b", "keep", "lang" };
+    QTest::newRow("add /")               << QJsonValue()            << "/"         << all;
+    QTest::newRow("add //")              << QJsonValue()            << "//"        << all;
+    QTest::newRow("add blank")           << QJsonValue()            << " "         << all;
+    QTest::newRow("add a key")           << QJsonValue()            << "new"       << QStringList { "Section/a", "Section/b", "keep", "lang", "new" };
+    QTest::newRow("add in a section")    << QJsonValue()            << "Group/key" << QStringList { "Group/key", "Section/a", "Section/b", "keep", "lang" };
+    // clang-format on
+}
+
+void TestInstall::skipsBlankSettingsKeys()
+{
+    QFETCH(QJsonValue, deletion);
+    QFETCH(QString, addition);
+    QFETCH(QStringList, keys);
+    const QString path = m_sandbox->data() + QStringLiteral("/settings.ini");
+    QVERIFY(UpdateFixture::writeFile(path, "[General]\nlang=zh\nkeep=yes\n[Section]\na=1\nb=2\n"));
+    installVersion1();
+    writeVersion2Sources();
+    UpdateDescription update = description("f00", pack(QStringLiteral("replace")));
+    QJsonArray deletions;
+    if (!deletion.isNull())
+        deletions.append(deletion);
+    QJsonObject additions;
+    if (!addition.isEmpty())
+        additions.insert(addition, QStringLiteral("x"));
+    update.setSettingsJson(deletions, additions);
+    m_sandbox->serveDescription(update.toJson());
+
+    UpdateRun run;
+    QVERIFY(run.run());
+    QVERIFY(run.exited);
+    QSettings settings(path, QSettings::IniFormat);
+    QStringList found = settings.allKeys();
+    found.sort();
+    QCOMPARE(found, keys);
+    // No junk line without a key.
+    for (const QByteArray &line : UpdateFixture::readFile(path).split('\n'))
+        QVERIFY2(!line.trimmed().startsWith('=') && !line.startsWith("%20"), line.constData());
+    const bool skipped = keys.size() == 4 && (addition.isEmpty() || !keys.contains(addition));
+    if (skipped && !deletion.isNull())
+        QVERIFY(DebugCapture::lines().filter(QStringLiteral("settings deletion skipped:")).size()
+                == 1);
+    if (skipped && !addition.isEmpty())
+        QVERIFY(DebugCapture::lines().filter(QStringLiteral("settings addition skipped:")).size()
+                == 1);
+}
+
 void TestInstall::startsTheClient_data()
 {
     QTest::addColumn<QString>("autoLoginUrl");
@@ -381,7 +564,7 @@ void TestInstall::startsTheClient()
     if (!client) {
         // Nothing shown; the cast receiver is not even tried.
         QVERIFY(!run.noticed);
-        for (const QString &line : qAsConst(capturedLog))
+        for (const QString &line : qAsConst(DebugCapture::lines()))
             QVERIFY(!line.startsWith(QLatin1String("start castreceiver")));
         return;
     }
@@ -391,9 +574,9 @@ void TestInstall::startsTheClient()
     if (receiver) {
         QTRY_COMPARE(UpdateFixture::recordedCalls(receiverProgram),
                      QList<QStringList> { { QStringLiteral("-i") } });
-        QVERIFY(capturedLog.contains(QStringLiteral("start castreceiver  true")));
+        QVERIFY(DebugCapture::lines().contains(QStringLiteral("start castreceiver  true")));
     } else {
-        QVERIFY(capturedLog.contains(QStringLiteral("start castreceiver  false")));
+        QVERIFY(DebugCapture::lines().contains(QStringLiteral("start castreceiver  false")));
     }
 }
 
@@ -436,7 +619,7 @@ void TestInstall::startsTheInstaller()
     if (!program) {
         QVERIFY(run.noticed);
         QCOMPARE(run.noticeShown, false);
-        QVERIFY(capturedLog.contains(QStringLiteral("call installer error")));
+        QVERIFY(DebugCapture::lines().contains(QStringLiteral("call installer error")));
         return;
     }
     QVERIFY(run.exited);
@@ -483,5 +666,5 @@ void TestInstall::startsTheNewUpdater()
     QVERIFY(arguments.first().contains(QLatin1String("\"option\":\"-fix\"")));
 }
 
-QTEST_GUILESS_MAIN(TestInstall)
+VUN_TEST_GUILESS_MAIN(TestInstall)
 #include "tst_install.moc"

@@ -1,4 +1,7 @@
 #include "bsdiffcontrol.h"
+#include "debugcapture.h"
+#include "testenv.h"
+#include "updatefixture.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -8,26 +11,6 @@
 #include <QtTest>
 
 namespace {
-
-QStringList capturedLog;
-
-void captureDebug(QtMsgType type, const QMessageLogContext &, const QString &message)
-{
-    if (type == QtDebugMsg)
-        capturedLog.append(message);
-}
-
-QByteArray md5(const QByteArray &data)
-{
-    return QCryptographicHash::hash(data, QCryptographicHash::Md5).toHex();
-}
-
-bool writeFile(const QString &path, const QByteArray &data)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(data) == data.size();
-}
 
 QByteArray readFile(const QString &path)
 {
@@ -65,9 +48,9 @@ void TestBsdiffControl::initTestCase()
     QVERIFY(m_root.isValid());
     if (QStandardPaths::findExecutable("bsdiff").isEmpty())
         QSKIP("bsdiff is not installed");
-    qInstallMessageHandler(captureDebug);
-    QVERIFY(writeFile(m_root.filePath("old"), oldData));
-    QVERIFY(writeFile(m_root.filePath("new"), newData));
+    DebugCapture::install();
+    QVERIFY(UpdateFixture::writeFile(m_root.filePath("old"), oldData));
+    QVERIFY(UpdateFixture::writeFile(m_root.filePath("new"), newData));
     QCOMPARE(QProcess::execute(
                  "bsdiff",
                  { m_root.filePath("old"), m_root.filePath("new"), m_root.filePath("good.patch") }),
@@ -77,7 +60,7 @@ void TestBsdiffControl::initTestCase()
 
 void TestBsdiffControl::init()
 {
-    capturedLog.clear();
+    DebugCapture::clear();
     QDir(m_root.filePath("install")).removeRecursively();
     QDir(m_root.filePath("unpacked")).removeRecursively();
     m_install = m_root.filePath("install");
@@ -98,7 +81,7 @@ void TestBsdiffControl::handlesEntryStates_data()
     QTest::addColumn<bool>("patchKept");
     QTest::addColumn<QString>("logLine"); // %I installed, %N new file, %M md5 found
 
-    const QByteArray good = md5(newData);
+    const QByteArray good = UpdateFixture::md5Of(newData);
     const QByteArray missing = "<missing>";
     QTest::newRow("new file already delivered")
         << QByteArray() << newData << QByteArray("unused") << good << false << true << newData
@@ -118,13 +101,14 @@ void TestBsdiffControl::handlesEntryStates_data()
     QTest::newRow("foreign md5") << foreignData << QByteArray() << QByteArray() << good << false
                                  << false << missing << true
                                  << QString("\"%I  md5 is not match,file md5 %1,json md5 %2\"")
-                                        .arg(QString(md5(foreignData)), QString(md5(oldData)));
+                                        .arg(QString(UpdateFixture::md5Of(foreignData)),
+                                             QString(UpdateFixture::md5Of(oldData)));
     QTest::newRow("patch fails") << oldData << QByteArray() << QByteArray("BSDIFF40 broken") << good
                                  << false << false << missing << true
                                  << QString("\"Faile to patch %I\"");
     QTest::newRow("wrong output md5")
-        << oldData << QByteArray() << QByteArray() << md5("another build") << false << false
-        << newData << true
+        << oldData << QByteArray() << QByteArray() << UpdateFixture::md5Of("another build") << false
+        << false << newData << true
         << QString("\"Patch ok,but out file %N md5 is not match,error md5 is %1\"")
                .arg(QString(good));
 }
@@ -146,13 +130,13 @@ void TestBsdiffControl::handlesEntryStates()
     const QString newFile = m_unpacked + "/" + key;
     const QString patchFile = m_unpacked + "/patches/libclient.so.patch";
     if (!installed.isEmpty())
-        QVERIFY(writeFile(installedFile, installed));
+        QVERIFY(UpdateFixture::writeFile(installedFile, installed));
     if (!delivered.isEmpty())
-        QVERIFY(writeFile(newFile, delivered));
-    QVERIFY(writeFile(patchFile, patch.isEmpty() ? m_patch : patch));
+        QVERIFY(UpdateFixture::writeFile(newFile, delivered));
+    QVERIFY(UpdateFixture::writeFile(patchFile, patch.isEmpty() ? m_patch : patch));
 
     PatchEntry entry;
-    entry.oldFileMd5 = md5(oldData);
+    entry.oldFileMd5 = UpdateFixture::md5Of(oldData);
     entry.newFileMd5 = expectedNewMd5;
     entry.filePatch = "patches/libclient.so.patch";
     entry.exec = exec;
@@ -169,7 +153,8 @@ void TestBsdiffControl::handlesEntryStates()
     }
     if (!logLine.isEmpty()) {
         logLine.replace("%I", installedFile).replace("%N", newFile);
-        QVERIFY2(capturedLog.contains(logLine), qPrintable(capturedLog.join('\n')));
+        QVERIFY2(DebugCapture::lines().contains(logLine),
+                 qPrintable(DebugCapture::lines().join('\n')));
     }
 }
 
@@ -177,13 +162,13 @@ void TestBsdiffControl::stopsAtFirstFailureInKeyOrder()
 {
     QVERIFY(BsdiffControl::patchFiles(m_install, m_unpacked, m_unpacked, {}));
 
-    QVERIFY(writeFile(m_install + "/a", oldData));
-    QVERIFY(writeFile(m_install + "/c", oldData));
-    QVERIFY(writeFile(m_unpacked + "/a.patch", m_patch));
-    QVERIFY(writeFile(m_unpacked + "/c.patch", m_patch));
+    QVERIFY(UpdateFixture::writeFile(m_install + "/a", oldData));
+    QVERIFY(UpdateFixture::writeFile(m_install + "/c", oldData));
+    QVERIFY(UpdateFixture::writeFile(m_unpacked + "/a.patch", m_patch));
+    QVERIFY(UpdateFixture::writeFile(m_unpacked + "/c.patch", m_patch));
     PatchEntry entry;
-    entry.oldFileMd5 = md5(oldData);
-    entry.newFileMd5 = md5(newData);
+    entry.oldFileMd5 = UpdateFixture::md5Of(oldData);
+    entry.newFileMd5 = UpdateFixture::md5Of(newData);
     QMap<QString, PatchEntry> entries;
     entry.filePatch = "c.patch";
     entries.insert("c", entry);
@@ -224,16 +209,16 @@ void TestBsdiffControl::refusesPathsOutsideTheirFolders()
     // Every place a path could reach holds a file the patch would apply to.
     const QString outside = m_root.filePath("outside");
     QDir(outside).removeRecursively();
-    QVERIFY(writeFile(outside + "/victim", oldData));
-    QVERIFY(writeFile(outside + "/x.patch", m_patch));
-    QVERIFY(writeFile(m_install + "/victim", oldData));
-    QVERIFY(writeFile(m_unpacked + "/x.patch", m_patch));
+    QVERIFY(UpdateFixture::writeFile(outside + "/victim", oldData));
+    QVERIFY(UpdateFixture::writeFile(outside + "/x.patch", m_patch));
+    QVERIFY(UpdateFixture::writeFile(m_install + "/victim", oldData));
+    QVERIFY(UpdateFixture::writeFile(m_unpacked + "/x.patch", m_patch));
     QVERIFY(QFile::link(outside, m_install + "/escape"));
     QVERIFY(QFile::link(outside, m_unpacked + "/escape"));
 
     PatchEntry entry;
-    entry.oldFileMd5 = md5(oldData);
-    entry.newFileMd5 = md5(newData);
+    entry.oldFileMd5 = UpdateFixture::md5Of(oldData);
+    entry.newFileMd5 = UpdateFixture::md5Of(newData);
     entry.filePatch = filePatch;
     QVERIFY(!BsdiffControl::patchFiles(m_install, m_unpacked, m_unpacked, { { key, entry } }));
     QCOMPARE(QDir(outside).entryList(QDir::Files, QDir::Name),
@@ -242,5 +227,5 @@ void TestBsdiffControl::refusesPathsOutsideTheirFolders()
     QVERIFY(!QFile::exists(m_unpacked + "/victim"));
 }
 
-QTEST_GUILESS_MAIN(TestBsdiffControl)
+VUN_TEST_GUILESS_MAIN(TestBsdiffControl)
 #include "tst_bsdiffcontrol.moc"

@@ -1,4 +1,5 @@
 #include "bspatch.h"
+#include "testenv.h"
 
 #include <QFile>
 #include <QProcess>
@@ -266,5 +267,5 @@ void TestBspatch::readsPatchIntegers()
     QCOMPARE(readPatchInteger(reinterpret_cast<const unsigned char *>(bytes.constData())), value);
 }
 
-QTEST_GUILESS_MAIN(TestBspatch)
+VUN_TEST_GUILESS_MAIN(TestBspatch)
 #include "tst_bspatch.moc"

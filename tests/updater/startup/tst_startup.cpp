@@ -1,5 +1,7 @@
+#include "debugcapture.h"
 #include "extractarguments.h"
 #include "preparerunenvirment.h"
+#include "testenv.h"
 #include "updatefixture.h"
 #include "updaterstartup.h"
 #include "utils.h"
@@ -10,14 +12,6 @@
 #include <QtTest>
 
 namespace {
-
-QStringList capturedLog;
-
-void captureDebug(QtMsgType type, const QMessageLogContext &, const QString &message)
-{
-    if (type == QtDebugMsg)
-        capturedLog.append(message);
-}
 
 } // namespace
 
@@ -43,7 +37,7 @@ private:
 
 void TestStartup::initTestCase()
 {
-    qInstallMessageHandler(captureDebug);
+    DebugCapture::install();
     Utils::setUrlOpener([this](const QUrl &url) {
         m_openedPages.append(url);
         return true;
@@ -55,7 +49,7 @@ void TestStartup::init()
     m_dir.reset(new QTemporaryDir);
     QVERIFY(m_dir->isValid());
     m_openedPages.clear();
-    capturedLog.clear();
+    DebugCapture::clear();
     ExtractArguments *arguments = ExtractArguments::instance();
     arguments->option.clear();
     arguments->autoLoginUrl.clear();
@@ -126,12 +120,13 @@ void TestStartup::failsWithoutTheRuntime()
     QVERIFY(UpdateFixture::writeFile(install + QStringLiteral("/pelrow"), "client"));
 
     QCOMPARE(UpdaterStartup::run(firstStage(install)), -3);
-    QCOMPARE(capturedLog.count(QStringLiteral("Copy deploy file error: \"VunUpdater\"")), 3);
+    QCOMPARE(DebugCapture::lines().count(QStringLiteral("Copy deploy file error: \"VunUpdater\"")),
+             3);
     // The language is not known yet in the first stage: the English page.
     QCOMPARE(m_openedPages.size(), 1);
     QVERIFY(m_openedPages.first().toString().endsWith(
         QLatin1String("/clientview.php?action=download_en")));
-    QVERIFY(!capturedLog.contains(QStringLiteral("call updater success")));
+    QVERIFY(!DebugCapture::lines().contains(QStringLiteral("call updater success")));
 }
 
 void TestStartup::startsTheCopy()
@@ -144,7 +139,7 @@ void TestStartup::startsTheCopy()
     QVERIFY(UpdateFixture::writeFile(deploy + QStringLiteral("/VunUpdater"), "old updater"));
 
     QCOMPARE(UpdaterStartup::run(firstStage(install)), 0);
-    QVERIFY(capturedLog.contains(QStringLiteral("call updater success")));
+    QVERIFY(DebugCapture::lines().contains(QStringLiteral("call updater success")));
     QVERIFY(m_openedPages.isEmpty());
     QVERIFY(!QFileInfo::exists(deploy + QStringLiteral("/stale.dll")));
     const QString copy = deploy + QStringLiteral("/VunUpdater");
@@ -169,5 +164,5 @@ void TestStartup::startsTheCopy()
     QCOMPARE(run, expected);
 }
 
-QTEST_MAIN(TestStartup)
+VUN_TEST_MAIN(TestStartup)
 #include "tst_startup.moc"

@@ -1,4 +1,5 @@
 #include "extractarguments.h"
+#include "testenv.h"
 #include "updatecontrol.h"
 #include "updatedescription.h"
 #include "updatefixture.h"
@@ -38,6 +39,8 @@ private slots:
     void refusesAnInvalidPackageUrl();
     void followsDescriptionRedirects_data();
     void followsDescriptionRedirects();
+    void limitsTheDescriptionSize_data();
+    void limitsTheDescriptionSize();
 
 private:
     // Installer, self-update package (for the versions listed) and, with `partial`, the two
@@ -277,5 +280,53 @@ void TestUpdateControl::followsDescriptionRedirects()
     }
 }
 
-QTEST_GUILESS_MAIN(TestUpdateControl)
+void TestUpdateControl::limitsTheDescriptionSize_data()
+{
+    QTest::addColumn<int>("size"); // bytes of the description, padded with blanks
+    QTest::addColumn<bool>("sized"); // the answer carries Content-Length
+    QTest::addColumn<int>("hops"); // redirects before it
+
+    const int limit = 4 * 1024 * 1024;
+    // clang-format off
+    QTest::newRow("at the limit")            << limit     << true  << 0;
+    QTest::newRow("above the limit")         << limit + 1 << true  << 0;
+    QTest::newRow("above, without a length") << limit + 1 << false << 0;
+    QTest::newRow("64 MiB after a redirect") << 64 * 1024 * 1024 << true << 1;
+    QTest::newRow("at the limit, redirected") << limit     << true  << 2;
+    // clang-format on
+}
+
+void TestUpdateControl::limitsTheDescriptionSize()
+{
+    QFETCH(int, size);
+    QFETCH(bool, sized);
+    QFETCH(int, hops);
+
+    QByteArray json = description({}, false).toJson();
+    json.append(QByteArray(size - json.size(), ' '));
+    HttpTestServer::Resource answer;
+    answer.content = json;
+    answer.omitContentLength = !sized;
+    m_server->setResource(QStringLiteral("/update.json"), answer);
+    json.clear();
+    if (hops > 0) {
+        m_server->setRedirectChain(QStringLiteral("/moved.json"), hops,
+                                   QStringLiteral("/update.json"));
+        ExtractArguments::instance()->updateJsonUrl
+            = m_server->url(QStringLiteral("/moved.json")).toString();
+    }
+
+    UpdateRun run;
+    QVERIFY(run.run());
+    if (size <= 4 * 1024 * 1024) {
+        QCOMPARE(run.chosenStep(), UpdateRun::Step(9, QStringLiteral("Downloading installer")));
+        return;
+    }
+    QVERIFY(run.noticed);
+    QCOMPARE(run.noticeText, QStringLiteral("The update config is too large"));
+    QVERIFY(run.noticeShown);
+    QVERIFY(!run.contains(QStringLiteral("Analyzing update config")));
+}
+
+VUN_TEST_GUILESS_MAIN(TestUpdateControl)
 #include "tst_updatecontrol.moc"

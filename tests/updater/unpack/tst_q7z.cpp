@@ -1,4 +1,6 @@
+#include "debugcapture.h"
 #include "q7z.h"
+#include "testenv.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -9,14 +11,6 @@
 #include <QtTest>
 
 namespace {
-
-QStringList capturedLog;
-
-void captureDebug(QtMsgType type, const QMessageLogContext &, const QString &message)
-{
-    if (type == QtDebugMsg)
-        capturedLog.append(message);
-}
 
 bool writeFile(const QString &path, const QByteArray &data)
 {
@@ -101,12 +95,12 @@ void TestQ7z::initTestCase()
     QVERIFY(m_root.isValid());
     if (QStandardPaths::findExecutable("7zz").isEmpty())
         QSKIP("7zz is not installed");
-    qInstallMessageHandler(captureDebug);
+    DebugCapture::install();
 }
 
 void TestQ7z::init()
 {
-    capturedLog.clear();
+    DebugCapture::clear();
     for (const QString &name :
          QDir(m_root.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot)) {
         const QString path = m_root.filePath(name);
@@ -174,7 +168,7 @@ void TestQ7z::unpacksArchives()
     QVERIFY(Q7z::uncompress(opened, m_target));
     QCOMPARE(tree(m_target), tree(m_source));
     QVERIFY(QFileInfo(m_target + "/emptyfolder").isDir());
-    QCOMPARE(capturedLog.last(),
+    QCOMPARE(DebugCapture::lines().last(),
              QString("===uncommpress success=== \"%1\" \"%2\"").arg(opened, m_target));
 }
 
@@ -197,7 +191,7 @@ void TestQ7z::logsOnlyTheStartForMissingArchive()
 {
     const QString archive = m_root.filePath("none.7z");
     QVERIFY(!Q7z::uncompress(archive, m_target));
-    QCOMPARE(capturedLog,
+    QCOMPARE(DebugCapture::lines(),
              QStringList { QString("===uncommpressing=== \"%1\" \"%2\"").arg(archive, m_target) });
     QVERIFY(!QFileInfo::exists(m_target));
 }
@@ -247,7 +241,7 @@ void TestQ7z::failsOnUnusableArchives()
     file.close();
 
     QVERIFY(!Q7z::uncompress(opened, m_target));
-    QCOMPARE(capturedLog.last(),
+    QCOMPARE(DebugCapture::lines().last(),
              QString("===uncommpress faild=== \"%1\" \"%2\"").arg(opened, m_target));
 }
 
@@ -301,5 +295,5 @@ void TestQ7z::refusesHostileEntries()
         QVERIFY2(!it.value().startsWith("-> "), qPrintable(it.key()));
 }
 
-QTEST_GUILESS_MAIN(TestQ7z)
+VUN_TEST_GUILESS_MAIN(TestQ7z)
 #include "tst_q7z.moc"

@@ -1,4 +1,5 @@
 #include "extractarguments.h"
+#include "testenv.h"
 #include "updatewidget.h"
 #include "utils.h"
 #include "vunmessagebox.h"
@@ -68,7 +69,7 @@ private slots:
 
     void cleanup()
     {
-        VunMessageBox::setAnswerer(nullptr);
+        Updater::VunMessageBox::setAnswerer(nullptr);
         Utils::setUrlOpener(nullptr);
     }
 
@@ -161,7 +162,7 @@ private slots:
 
         UpdateWidget window;
         QString message;
-        VunMessageBox::setAnswerer([&](VunMessageBox *box) {
+        Updater::VunMessageBox::setAnswerer([&](Updater::VunMessageBox *box) {
             message = box->findChild<QLabel *>("vun_msgbox_messageLabel")->text();
             box->findChild<QPushButton *>(answer)->click();
         });
@@ -192,7 +193,7 @@ private slots:
         UpdateWidget window;
         window.show();
         QString message;
-        VunMessageBox::setAnswerer([&](VunMessageBox *box) {
+        Updater::VunMessageBox::setAnswerer([&](Updater::VunMessageBox *box) {
             message = box->findChild<QLabel *>("vun_msgbox_messageLabel")->text();
             box->findChild<QPushButton *>(answer)->click();
         });
@@ -263,5 +264,5 @@ private:
     QList<QUrl> openedPages;
 };
 
-QTEST_MAIN(TestUpdateWidget)
+VUN_TEST_MAIN(TestUpdateWidget)
 #include "tst_updatewidget.moc"

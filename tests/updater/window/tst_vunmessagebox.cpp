@@ -1,3 +1,4 @@
+#include "testenv.h"
 #include "thememessagebox.h"
 
 #include <QLabel>
@@ -12,24 +13,26 @@ Q_DECLARE_METATYPE(Buttons)
 
 namespace {
 
-std::unique_ptr<VunMessageBox> makeBox(int theme, Buttons buttons, Button defaultButton)
+std::unique_ptr<Updater::VunMessageBox> makeBox(int theme, Buttons buttons, Button defaultButton)
 {
     if (theme == 1)
-        return std::make_unique<ThemeMessageBox<1>>(nullptr, "Warning", "Go on?", buttons,
-                                                    defaultButton);
-    return std::make_unique<ThemeMessageBox<0>>(nullptr, "Warning", "Go on?", buttons,
-                                                defaultButton);
+        return std::make_unique<Updater::ThemeMessageBox<1>>(nullptr, "Warning", "Go on?", buttons,
+                                                             defaultButton);
+    return std::make_unique<Updater::ThemeMessageBox<0>>(nullptr, "Warning", "Go on?", buttons,
+                                                         defaultButton);
 }
 
 Button ask(int theme, Buttons buttons, Button defaultButton)
 {
     if (theme == 1)
-        return ThemeMessageBox<1>::question(nullptr, "Warning", "Go on?", buttons, defaultButton);
-    return ThemeMessageBox<0>::question(nullptr, "Warning", "Go on?", buttons, defaultButton);
+        return Updater::ThemeMessageBox<1>::question(nullptr, "Warning", "Go on?", buttons,
+                                                     defaultButton);
+    return Updater::ThemeMessageBox<0>::question(nullptr, "Warning", "Go on?", buttons,
+                                                 defaultButton);
 }
 
 // A pixel of `widget` as the box paints it, `at` in the widget's own coordinates.
-QColor pixelOf(VunMessageBox &box, QWidget *widget, QPoint at)
+QColor pixelOf(Updater::VunMessageBox &box, QWidget *widget, QPoint at)
 {
     const QImage image = box.grab().toImage();
     return image.pixelColor(widget->mapTo(&box, at) * image.devicePixelRatio());
@@ -42,7 +45,7 @@ class TestVunMessageBox : public QObject
     Q_OBJECT
 
 private slots:
-    void cleanup() { VunMessageBox::setAnswerer(nullptr); }
+    void cleanup() { Updater::VunMessageBox::setAnswerer(nullptr); }
 
     void defaultButton_data()
     {
@@ -92,8 +95,8 @@ private slots:
         QFETCH(QString, pressed);
         QFETCH(Button, expected);
 
-        VunMessageBox::setAnswerer(
-            [&](VunMessageBox *box) { box->findChild<QPushButton *>(pressed)->click(); });
+        Updater::VunMessageBox::setAnswerer(
+            [&](Updater::VunMessageBox *box) { box->findChild<QPushButton *>(pressed)->click(); });
         QCOMPARE(ask(0, QDialogButtonBox::Yes | QDialogButtonBox::No, QDialogButtonBox::Yes),
                  expected);
     }
@@ -112,7 +115,7 @@ private slots:
         QFETCH(int, key);
 
         bool stayedOpen = false;
-        VunMessageBox::setAnswerer([&](VunMessageBox *box) {
+        Updater::VunMessageBox::setAnswerer([&](Updater::VunMessageBox *box) {
             QTest::keyClick(box, Qt::Key(key));
             stayedOpen = box->isVisible() && box->clickedButton() == nullptr;
             box->findChild<QPushButton *>("btnNo")->click();
@@ -163,7 +166,7 @@ private slots:
     {
         Q_CLEANUP_RESOURCE(qss);
         bool laidOut = false;
-        VunMessageBox::setAnswerer([&](VunMessageBox *box) {
+        Updater::VunMessageBox::setAnswerer([&](Updater::VunMessageBox *box) {
             auto *yes = box->findChild<QPushButton *>("btnYes");
             const QRect inBox(yes->mapTo(box, QPoint()), yes->size());
             laidOut
@@ -210,5 +213,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestVunMessageBox)
+VUN_TEST_MAIN(TestVunMessageBox)
 #include "tst_vunmessagebox.moc"

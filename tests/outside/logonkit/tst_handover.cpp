@@ -71,17 +71,22 @@ private slots:
     void handedOverUrlBringsTheWindowBack_data()
     {
         QTest::addColumn<bool>("minimized");
+        QTest::addColumn<bool>("maximized");
         QTest::addColumn<QString>("url");
         QTest::addColumn<bool>("classId");
 
-        // hidden as  | url                                    | names a classroom
-        QTest::newRow("tray") << false << "pelrow://class/enter?classId=4242" << true;
-        QTest::newRow("minimized") << true << "pelrow://class/join?classSn=77%2088" << false;
+        // hidden as                           | minimized | maximized | url | names a classroom
+        QTest::newRow("tray") << false << false << "pelrow://class/enter?classId=4242" << true;
+        QTest::newRow("minimized")
+            << true << false << "pelrow://class/join?classSn=77%2088" << false;
+        QTest::newRow("minimized from maximized")
+            << true << true << "pelrow://class/enter?openClassId=9" << false;
     }
 
     void handedOverUrlBringsTheWindowBack()
     {
         QFETCH(bool, minimized);
+        QFETCH(bool, maximized);
         QFETCH(QString, url);
         QFETCH(bool, classId);
 
@@ -89,8 +94,10 @@ private slots:
         QWidget other; // the user was elsewhere
         other.show();
         other.activateWindow();
+        window.setWindowState(maximized ? Qt::WindowMaximized : Qt::WindowNoState);
         if (minimized) {
-            window.showMinimized();
+            window.setWindowState(window.windowState() | Qt::WindowMinimized);
+            window.show();
         } else {
             window.show();
             window.hide();
@@ -105,9 +112,11 @@ private slots:
         QCOMPARE(VunCourseAutoLogin::instance()->isClassIdValid(), classId);
         QVERIFY(window.isVisible());
         QVERIFY(!window.isMinimized());
+        QCOMPARE(window.isMaximized(), maximized);
         QTRY_VERIFY(window.isActiveWindow());
         QVERIFY(manager->isMainWindowActive());
         window.hide();
+        window.setWindowState(Qt::WindowNoState);
     }
 };
 

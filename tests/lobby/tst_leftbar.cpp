@@ -3,6 +3,7 @@
 #include "numberlabel.h"
 #include "platform.h"
 #include "sharedui.h"
+#include "testenv.h"
 #include "widgetkit.h"
 
 #include <QtTest>
@@ -170,5 +171,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestLeftBar)
+VUN_TEST_MAIN(TestLeftBar)
 #include "tst_leftbar.moc"

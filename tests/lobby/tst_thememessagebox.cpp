@@ -1,3 +1,4 @@
+#include "testenv.h"
 #include "thememessagebox.h"
 
 #include <QPushButton>
@@ -123,5 +124,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestThemeMessageBox)
+VUN_TEST_MAIN(TestThemeMessageBox)
 #include "tst_thememessagebox.moc"

@@ -5,6 +5,7 @@
 #include "pages/financecenterwidget.h"
 #include "pages/helpcenterwidget.h"
 #include "sharedui.h"
+#include "testenv.h"
 #include "widgetkit.h"
 
 #include <QDesktopServices>
@@ -167,6 +168,7 @@ private slots:
 
 int main(int argc, char **argv)
 {
+    TestEnv::isolate();
     // Chromium's sandbox refuses to start as root; users are never root.
     if (geteuid() == 0)
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");

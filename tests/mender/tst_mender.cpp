@@ -1,4 +1,5 @@
 #include "platform.h"
+#include "testenv.h"
 
 #include <QDir>
 #include <QFile>
@@ -157,5 +158,5 @@ void TestMender::ignoresArguments()
     QCOMPARE(protocolValues(), plain);
 }
 
-QTEST_GUILESS_MAIN(TestMender)
+VUN_TEST_GUILESS_MAIN(TestMender)
 #include "tst_mender.moc"

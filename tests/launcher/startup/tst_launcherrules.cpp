@@ -1,5 +1,6 @@
 #include "launchercommandline.h"
 #include "launcherversion.h"
+#include "testenv.h"
 
 #include <QtTest>
 
@@ -77,5 +78,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestLauncherRules)
+VUN_TEST_GUILESS_MAIN(TestLauncherRules)
 #include "tst_launcherrules.moc"

@@ -1,3 +1,5 @@
+#include "testenv.h"
+
 #include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -158,5 +160,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestPelrowInstances)
+VUN_TEST_GUILESS_MAIN(TestPelrowInstances)
 #include "tst_pelrowinstances.moc"

@@ -3,6 +3,7 @@
 #include "journal.h"
 #include "pluginstart.h"
 #include "startupobject.h"
+#include "testenv.h"
 
 #include <QApplication>
 #include <QDir>
@@ -183,5 +184,5 @@ private slots:
     void cleanupTestCase() { QDir(pluginFolder()).removeRecursively(); }
 };
 
-QTEST_MAIN(TestStartPlugins)
+VUN_TEST_MAIN(TestStartPlugins)
 #include "tst_startplugins.moc"

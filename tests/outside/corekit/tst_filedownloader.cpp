@@ -1,4 +1,5 @@
 #include "corekit/filedownloader.h"
+#include "testenv.h"
 #include "tinyhttpserver.h"
 
 #include <QNetworkReply>
@@ -157,5 +158,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestFileDownloader)
+VUN_TEST_GUILESS_MAIN(TestFileDownloader)
 #include "tst_filedownloader.moc"

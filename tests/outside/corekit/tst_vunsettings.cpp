@@ -1,4 +1,5 @@
 #include "corekit/vunsettings.h"
+#include "testenv.h"
 
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -250,5 +251,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestVunSettings)
+VUN_TEST_MAIN(TestVunSettings)
 #include "tst_vunsettings.moc"

@@ -1,5 +1,6 @@
 #include "corekit/vunsettings.h"
 #include "corekit/vunutils.h"
+#include "testenv.h"
 #include "tinyhttpserver.h"
 
 #include <QLockFile>
@@ -254,5 +255,5 @@ private:
     QString m_appData;
 };
 
-QTEST_MAIN(TestVunUtils)
+VUN_TEST_MAIN(TestVunUtils)
 #include "tst_vunutils.moc"

@@ -1,5 +1,6 @@
 #include "extensionsystem.h"
 #include "journal.h"
+#include "testenv.h"
 
 #include <QApplication>
 #include <QListWidget>
@@ -213,5 +214,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestPluginManager)
+VUN_TEST_MAIN(TestPluginManager)
 #include "tst_pluginmanager.moc"

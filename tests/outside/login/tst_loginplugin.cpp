@@ -2,6 +2,7 @@
 #include "enginecore/coreengine.h"
 #include "extensionsystem.h"
 #include "sharedui/imsignalobject.h"
+#include "testenv.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -121,5 +122,5 @@ private:
     QPluginLoader m_loader;
 };
 
-QTEST_MAIN(TestLoginPlugin)
+VUN_TEST_MAIN(TestLoginPlugin)
 #include "tst_loginplugin.moc"

@@ -1,4 +1,5 @@
 #include "singleinstance.h"
+#include "testenv.h"
 
 #include <QLocalSocket>
 #include <QProcess>
@@ -209,6 +210,7 @@ private slots:
 
 int main(int argc, char **argv)
 {
+    TestEnv::isolate();
     QCoreApplication::setApplicationName(appName);
     FarloxApplication app(argc, argv);
     TestSingleInstance test;

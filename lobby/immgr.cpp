@@ -139,8 +139,10 @@ void ImMgr::showMainWindow()
     }
     // A second start beside a running one would escape release(), which waits for the
     // start it holds before the engines go.
-    if (!engineFuture.isRunning())
+    if (!engineFuture.isRunning() && !released) {
         engineFuture = QtConcurrent::run(this, &ImMgr::initEngine);
+        keepPoolJob(engineFuture);
+    }
 }
 
 void ImMgr::onGuestLoginSucceed()
@@ -213,8 +215,26 @@ void ImMgr::afterEngineStart()
 
 void ImMgr::onReconnected()
 {
-    QtConcurrent::run(&ImMgr::engineRequest);
+    // A link restored just before shutdown must not reach engines that release() is
+    // letting go: the request is one of the jobs release() waits for, and none starts
+    // after it.
+    if (released)
+        return;
+    keepPoolJob(QtConcurrent::run(&ImMgr::engineRequest));
     startDownloadAwardFile();
+}
+
+void ImMgr::keepPoolJob(const QFuture<void> &job)
+{
+    // The synchronizer only grows; restart it with the jobs still running so a long
+    // session with many reconnects keeps a short list.
+    const QList<QFuture<void>> jobs = poolJobs.futures();
+    poolJobs.clearFutures();
+    for (const QFuture<void> &kept : jobs) {
+        if (!kept.isFinished())
+            poolJobs.addFuture(kept);
+    }
+    poolJobs.addFuture(job);
 }
 
 void ImMgr::onUserAvatarGet()
@@ -302,14 +322,16 @@ void ImMgr::onNetworkTestResult()
 
 void ImMgr::release()
 {
+    released = true;
     if (timeThread) {
         timeThread->quit();
         timeThread->wait();
         delete timeThread;
         timeThread = nullptr;
     }
-    if (engineFuture.isRunning())
-        engineFuture.waitForFinished();
+    // A job not yet started runs here on the calling thread, a running one is waited for.
+    poolJobs.waitForFinished();
+    poolJobs.clearFutures();
     qInfo() << "release engine begin";
     AvatarManager::instance().stop();
     VunEngine::NoticeEngine::release();

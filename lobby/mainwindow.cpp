@@ -102,16 +102,16 @@ MainWindow::MainWindow(QWidget *parent)
     qApp->installEventFilter(this);
     if (auto *coursewareMgr = PluginManager::getObject<ICoursewareMgr>())
         coursewareMgr->setMainWindow(this);
-    settingsWidget = new SettingsWidget;
-    checkUpdateWidget = new CheckUpdateWidget;
-    aboutWidget = new AboutWidget;
-    noticeCenter = new NoticeCenterWidget;
+    settingsWidget = std::make_unique<SettingsWidget>();
+    checkUpdateWidget = std::make_unique<CheckUpdateWidget>();
+    aboutWidget = std::make_unique<AboutWidget>();
+    noticeCenter = std::make_unique<NoticeCenterWidget>();
     NoticeCenterObject::instance();
     initFramelessHelper();
 
     ImSignalObject *hub = ImSignalObject::instance();
     CoreEngine *core = CoreEngine::instance();
-    connect(settingsWidget, &SettingsWidget::forceClose, this, &MainWindow::onForceClose);
+    connect(settingsWidget.get(), &SettingsWidget::forceClose, this, &MainWindow::onForceClose);
     connect(hub, &ImSignalObject::signalMove, this, &MainWindow::slotMove);
     connect(hub, &ImSignalObject::hideImOnScreenshot, this, &MainWindow::slotHide);
     connect(hub, &ImSignalObject::signalMaxMainWindow, this, &MainWindow::onShowMaximized);
@@ -172,15 +172,10 @@ MainWindow::~MainWindow()
     QApplication::setQuitOnLastWindowClosed(quitOnLastWindowClosed);
     // A sound still playing goes with the window.
     DeleleAudioPlayer(alertPlayer);
-    tray->deleteLater();
-    noticeCenter->deleteLater();
-    settingsWidget->deleteLater();
-    aboutWidget->deleteLater();
-    checkUpdateWidget->deleteLater();
-    if (financeCenter)
-        financeCenter->deleteLater();
-    if (helpCenter)
-        helpCenter->deleteLater();
+    // The tray icon is a child and goes with the window. The other windows go now, not
+    // later: once the event loop has ended a later deletion never comes.
+    delete financeCenter.data();
+    delete helpCenter.data();
 }
 
 void MainWindow::initCentralWidget()

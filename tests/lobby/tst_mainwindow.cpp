@@ -1,3 +1,4 @@
+#include "alertpanel.h"
 #include "corekit.h"
 #include "enginecore.h"
 #include "extensionsystem.h"
@@ -370,6 +371,27 @@ private slots:
         QTest::qWait(delay + 100);
         QVERIFY(boxTexts.isEmpty());
         QVERIFY(!Journal::contains("MeetingJoinDialog.create"));
+    }
+
+    // The settings, update, about and notice-centre windows have the main window as their
+    // one owner: they go with it at once, not in an event loop turn that may never come.
+    void ownWindowsGoWithTheWindow()
+    {
+        const QList<QWidget *> before = QApplication::topLevelWidgets();
+        MainWindow *w = shownWindow();
+        for (const char *slot : { "systemSettings", "quorvelUpdate", "aboutQuorvel" })
+            QVERIFY(QMetaObject::invokeMethod(w, slot));
+        w->noticeCenterWindow()->show();
+        QList<QPointer<QWidget>> own;
+        const QList<QWidget *> after = QApplication::topLevelWidgets();
+        for (QWidget *window : after) {
+            if (window != w && !before.contains(window) && !window->parentWidget())
+                own << window;
+        }
+        QCOMPARE(own.size(), 4);
+        delete w;
+        for (const QPointer<QWidget> &window : qAsConst(own))
+            QVERIFY(!window);
     }
 
     void closingOtherWindows_data()

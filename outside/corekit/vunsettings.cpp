@@ -87,6 +87,7 @@ QString systemLanguage()
     const QLocale locale = QLocale::system();
     switch (locale.language()) {
     case QLocale::Chinese:
+        // Hong Kong and Macau write traditional characters, as Taiwan does (the updater differs).
         if (locale.country() == QLocale::Taiwan || locale.country() == QLocale::HongKong
             || locale.country() == QLocale::Macau)
             return QStringLiteral("zh-tw");

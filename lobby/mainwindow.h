@@ -15,6 +15,9 @@
 // client, also while this window is hidden to the tray.
 //
 // GUI thread only; onSystemTimeChanged() is reached queued from the time tracker's thread.
+//
+// Defined by concern: mainwindow.cpp (frame, pages, closing), mainwindow_notices.cpp
+// (notices, sounds, tray blinking).
 
 #include "alertpanel/freemeetingnoticeinfo.h"
 #include "corekit/gammarampsetter.h"

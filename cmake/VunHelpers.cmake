@@ -12,15 +12,6 @@ function(vun_add_subdirectories dir)
   endforeach()
 endfunction()
 
-# Adds each named folder that has a CMakeLists.txt.
-function(vun_add_subdirectories_if_present)
-  foreach(dir IN LISTS ARGN)
-    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
-      add_subdirectory(${dir})
-    endif()
-  endforeach()
-endfunction()
-
 # Installs TARGET into the staged installation: programs and libraries beside pelrow,
 # plug-ins (PLUGIN) into plugins/ with an RPATH that finds the libraries one folder up.
 function(vun_stage target)

@@ -184,14 +184,14 @@ private slots:
         QTest::addColumn<bool>("restarts");
         QTest::addColumn<QStringList>("arguments");
         const QString url = "pelrow://join?classId=42";
-        QTest::newRow("ignore") << int(VunMessageBox::No) << url << false << QStringList();
-        QTest::newRow("closed") << int(VunMessageBox::NoButton) << url << false << QStringList();
-        QTest::newRow("restart with url")
-            << int(VunMessageBox::Yes) << url << true << QStringList { url, "Restart" };
-        QTest::newRow("restart without url")
-            << int(VunMessageBox::Yes) << QString() << true << QStringList();
-        QTest::newRow("restart, foreign url")
-            << int(VunMessageBox::Yes) << "https://example.com/x" << true << QStringList();
+        // clang-format off
+        //                                       answer                          url                        restarts    arguments
+        QTest::newRow("ignore")               << int(VunMessageBox::No)       << url                     << false    << QStringList();
+        QTest::newRow("closed")               << int(VunMessageBox::NoButton) << url                     << false    << QStringList();
+        QTest::newRow("restart with url")     << int(VunMessageBox::Yes)      << url                     << true     << QStringList { url, "Restart" };
+        QTest::newRow("restart without url")  << int(VunMessageBox::Yes)      << QString()               << true     << QStringList();
+        QTest::newRow("restart, foreign url") << int(VunMessageBox::Yes)      << "https://example.com/x" << true     << QStringList();
+        // clang-format on
     }
 
     // A restart leaves the classroom, closes without the classroom question and starts the

@@ -136,11 +136,12 @@ private slots:
         QTest::addColumn<QString>("user");
 
         const QString url = "pelrow://login?auto=1";
-        QTest::newRow("url, Restart") << QStringList { url, "Restart" } << url << "restarted";
-        QTest::newRow("no arguments") << QStringList {} << ""
-                                      << "plain";
-        QTest::newRow("no prefix, Restart") << QStringList { "login?auto=1", "Restart" } << ""
-                                            << "noprefix";
+        // clang-format off
+        //                                     arguments                                    input    user
+        QTest::newRow("url, Restart")       << QStringList { url, "Restart" }            << url   << "restarted";
+        QTest::newRow("no arguments")       << QStringList {}                            << ""    << "plain";
+        QTest::newRow("no prefix, Restart") << QStringList { "login?auto=1", "Restart" } << ""    << "noprefix";
+        // clang-format on
     }
 
     void secondInstanceStartsFully()

@@ -174,10 +174,12 @@ private slots:
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("warning");
 
-        QTest::newRow("over-long")
-            << frame(0xFFFFFFFFu, "pelrow://x") << "single instance: refused an over-long message";
-        QTest::newRow("cut short") << frame(20, "pelrow://x") << "";
-        QTest::newRow("half a length") << QByteArray("\0\0", 2) << "";
+        // clang-format off
+        //                                bytes                               warning
+        QTest::newRow("over-long")     << frame(0xFFFFFFFFu, "pelrow://x") << "single instance: refused an over-long message";
+        QTest::newRow("cut short")     << frame(20, "pelrow://x")          << "";
+        QTest::newRow("half a length") << QByteArray("\0\0", 2)            << "";
+        // clang-format on
     }
 
     void badFramesAreDropped()

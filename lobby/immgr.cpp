@@ -114,7 +114,7 @@ void ImMgr::showMainWindow()
     const QRect screen = screenGeometryAtCursor();
     if (screen.isValid())
         mainWindow->move(screen.center() - mainWindow->rect().center());
-    stateFlags |= 4;
+    stateFlags |= ProfileCheck::WindowShown;
     checkUserInfo();
     if (QWindow *handle = mainWindow->windowHandle())
         connect(handle, &QWindow::screenChanged, this, &ImMgr::onScreenChanged,
@@ -239,21 +239,23 @@ void ImMgr::keepPoolJob(const QFuture<void> &job)
 
 void ImMgr::onUserAvatarGet()
 {
-    stateFlags |= 1;
+    stateFlags |= ProfileCheck::AvatarReported;
     checkUserInfo();
 }
 
 void ImMgr::onUserInfoGet()
 {
-    stateFlags |= 2;
+    stateFlags |= ProfileCheck::InfoReported;
     checkUserInfo();
 }
 
 void ImMgr::checkUserInfo()
 {
-    if (stateFlags != 7)
+    const ProfileChecks all
+        = ProfileCheck::AvatarReported | ProfileCheck::InfoReported | ProfileCheck::WindowShown;
+    if (stateFlags != all)
         return;
-    stateFlags = 0;
+    stateFlags = {};
     CoreEngine *core = CoreEngine::instance();
     if (!core->getNickname().isEmpty() && AvatarManager::instance().hasAavatar(core->getUid()))
         return;

@@ -38,6 +38,11 @@ public:
     // requests after a restored link), releases the engines.
     void release();
 
+    // What the profile check waits for: the avatar and user-info reports and the window
+    // being shown, in any order.
+    enum class ProfileCheck { AvatarReported = 1, InfoReported = 2, WindowShown = 4 };
+    Q_DECLARE_FLAGS(ProfileChecks, ProfileCheck)
+
     // The state the tests look at.
     MainWindow *mainWindowObject() const;
     QThread *trackerThread() const { return timeThread; }
@@ -79,6 +84,8 @@ private:
     QFuture<void> engineFuture;
     QFutureSynchronizer<void> poolJobs;
     bool released = false;
-    int stateFlags = 0;
+    ProfileChecks stateFlags;
     QPointer<CommandNetworkTest> networkTest;
 };
+
+Q_DECLARE_OPERATORS_FOR_FLAGS(ImMgr::ProfileChecks)

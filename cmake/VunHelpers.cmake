@@ -12,15 +12,6 @@ function(vun_add_subdirectories dir)
   endforeach()
 endfunction()
 
-# Adds each named folder that has a CMakeLists.txt.
-function(vun_add_subdirectories_if_present)
-  foreach(dir IN LISTS ARGN)
-    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
-      add_subdirectory(${dir})
-    endif()
-  endforeach()
-endfunction()
-
 # Installs TARGET into the staged installation: programs and libraries beside pelrow,
 # plug-ins (PLUGIN) into plugins/ with an RPATH that finds the libraries one folder up.
 function(vun_stage target)
@@ -37,11 +28,11 @@ function(vun_stage target)
 endfunction()
 
 # Registers one QTest executable with ctest.
-#   vun_add_test(NAME tst_x SOURCES tst_x.cpp LIBS corekit [WIDGETS] [WEB] [TIMEOUT s])
+#   vun_add_test(NAME tst_x SOURCES tst_x.cpp LIBS corekit [WEB] [TIMEOUT s] [ENV VAR=value...])
 # Each test links testenv and starts with TestEnv::isolate() (the VUN_TEST_* main macros),
 # so that nothing touches a real user's files however it is started; under ctest it also
-# runs from a HOME of its own;
-# widget tests run on the offscreen platform, web views headless in software.
+# runs from a HOME of its own. Every test runs on the offscreen platform; WEB ones also
+# draw web views headless in software.
 function(vun_add_test)
   cmake_parse_arguments(ARG "WEB" "NAME;TIMEOUT" "SOURCES;LIBS;ENV" ${ARGN})
   add_executable(${ARG_NAME} ${ARG_SOURCES})

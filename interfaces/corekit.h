@@ -1,8 +1,9 @@
 #pragma once
 // corekit: the client's settings store, helpers, downloads and the interfaces through which
 // the plug-ins and the classroom meet. One header per class below; include this one.
+// corekit's one widget, the classroom's ButtonForToolbar, is left out: a caller that uses it
+// includes "corekit/buttonfortoolbar.h" and links Qt5::Widgets itself.
 
-#include "corekit/buttonfortoolbar.h"
 #include "corekit/classroomconfig.h"
 #include "corekit/classroominterface.h"
 #include "corekit/classroomtoolbar.h"

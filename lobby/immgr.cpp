@@ -114,7 +114,7 @@ void ImMgr::showMainWindow()
     const QRect screen = screenGeometryAtCursor();
     if (screen.isValid())
         mainWindow->move(screen.center() - mainWindow->rect().center());
-    stateFlags |= 4;
+    stateFlags |= ProfileCheck::WindowShown;
     checkUserInfo();
     if (QWindow *handle = mainWindow->windowHandle())
         connect(handle, &QWindow::screenChanged, this, &ImMgr::onScreenChanged,
@@ -139,8 +139,10 @@ void ImMgr::showMainWindow()
     }
     // A second start beside a running one would escape release(), which waits for the
     // start it holds before the engines go.
-    if (!engineFuture.isRunning())
+    if (!engineFuture.isRunning() && !released) {
         engineFuture = QtConcurrent::run(this, &ImMgr::initEngine);
+        keepPoolJob(engineFuture);
+    }
 }
 
 void ImMgr::onGuestLoginSucceed()
@@ -213,27 +215,47 @@ void ImMgr::afterEngineStart()
 
 void ImMgr::onReconnected()
 {
-    QtConcurrent::run(&ImMgr::engineRequest);
+    // A link restored just before shutdown must not reach engines that release() is
+    // letting go: the request is one of the jobs release() waits for, and none starts
+    // after it.
+    if (released)
+        return;
+    keepPoolJob(QtConcurrent::run(&ImMgr::engineRequest));
     startDownloadAwardFile();
+}
+
+void ImMgr::keepPoolJob(const QFuture<void> &job)
+{
+    // The synchronizer only grows; restart it with the jobs still running so a long
+    // session with many reconnects keeps a short list.
+    const QList<QFuture<void>> jobs = poolJobs.futures();
+    poolJobs.clearFutures();
+    for (const QFuture<void> &kept : jobs) {
+        if (!kept.isFinished())
+            poolJobs.addFuture(kept);
+    }
+    poolJobs.addFuture(job);
 }
 
 void ImMgr::onUserAvatarGet()
 {
-    stateFlags |= 1;
+    stateFlags |= ProfileCheck::AvatarReported;
     checkUserInfo();
 }
 
 void ImMgr::onUserInfoGet()
 {
-    stateFlags |= 2;
+    stateFlags |= ProfileCheck::InfoReported;
     checkUserInfo();
 }
 
 void ImMgr::checkUserInfo()
 {
-    if (stateFlags != 7)
+    const ProfileChecks all
+        = ProfileCheck::AvatarReported | ProfileCheck::InfoReported | ProfileCheck::WindowShown;
+    if (stateFlags != all)
         return;
-    stateFlags = 0;
+    stateFlags = {};
     CoreEngine *core = CoreEngine::instance();
     if (!core->getNickname().isEmpty() && AvatarManager::instance().hasAavatar(core->getUid()))
         return;
@@ -302,14 +324,16 @@ void ImMgr::onNetworkTestResult()
 
 void ImMgr::release()
 {
+    released = true;
     if (timeThread) {
         timeThread->quit();
         timeThread->wait();
         delete timeThread;
         timeThread = nullptr;
     }
-    if (engineFuture.isRunning())
-        engineFuture.waitForFinished();
+    // A job not yet started runs here on the calling thread, a running one is waited for.
+    poolJobs.waitForFinished();
+    poolJobs.clearFutures();
     qInfo() << "release engine begin";
     AvatarManager::instance().stop();
     VunEngine::NoticeEngine::release();

@@ -8,11 +8,13 @@
 // The one object the plug-in puts into the plug-in manager's pool (as IImMgr). Lives on
 // the GUI thread; every connection to it is automatic, so signals from other threads
 // reach it queued. initEngine() runs on a pool thread after a login, on the GUI thread
-// after a guest login.
+// after a guest login. Every job it starts on the pool is held in one synchronizer that
+// release() waits for; after release() it starts none.
 
 #include "corekit/iimmgr.h"
 
 #include <QFuture>
+#include <QFutureSynchronizer>
 #include <QPointer>
 
 class CommandNetworkTest;
@@ -32,8 +34,14 @@ public:
     bool isMainWindowActive() override;
     QWidget *getMainWindow() override;
 
-    // Stops the time tracker, waits for a running engine start, releases the engines.
+    // Stops the time tracker, waits for every pool job it started (the engine start and the
+    // requests after a restored link), releases the engines.
     void release();
+
+    // What the profile check waits for: the avatar and user-info reports and the window
+    // being shown, in any order.
+    enum class ProfileCheck { AvatarReported = 1, InfoReported = 2, WindowShown = 4 };
+    Q_DECLARE_FLAGS(ProfileChecks, ProfileCheck)
 
     // The state the tests look at.
     MainWindow *mainWindowObject() const;
@@ -68,10 +76,16 @@ private:
     void afterEngineStart();
     void showSetAvatarWidget();
     void startDownloadAwardFile();
+    // Holds `job` until release(); finished jobs are let go.
+    void keepPoolJob(const QFuture<void> &job);
 
     QPointer<MainWindow> mainWindow;
     QThread *timeThread = nullptr;
     QFuture<void> engineFuture;
-    int stateFlags = 0;
+    QFutureSynchronizer<void> poolJobs;
+    bool released = false;
+    ProfileChecks stateFlags;
     QPointer<CommandNetworkTest> networkTest;
 };
+
+Q_DECLARE_OPERATORS_FOR_FLAGS(ImMgr::ProfileChecks)

@@ -15,6 +15,9 @@
 // client, also while this window is hidden to the tray.
 //
 // GUI thread only; onSystemTimeChanged() is reached queued from the time tracker's thread.
+//
+// Defined by concern: mainwindow.cpp (frame, pages, closing), mainwindow_notices.cpp
+// (notices, sounds, tray blinking).
 
 #include "alertpanel/freemeetingnoticeinfo.h"
 #include "corekit/gammarampsetter.h"
@@ -26,6 +29,7 @@
 #include <QSharedPointer>
 #include <QSystemTrayIcon>
 #include <functional>
+#include <memory>
 
 class AboutWidget;
 class AudioPlayer;
@@ -71,7 +75,7 @@ public:
     SystemTray *trayIcon() const { return tray; }
     ReconnectWidget *reconnectBanner() const { return reconnectWidget; }
     LeftBar *leftColumn() const { return leftBar; }
-    NoticeCenterWidget *noticeCenterWindow() const { return noticeCenter; }
+    NoticeCenterWidget *noticeCenterWindow() const { return noticeCenter.get(); }
     HelpCenterWidget *helpCenterWindow() const;
     FramelessHelper *frameHelper() const { return framelessHelper; }
     bool isHideToTray() const { return hideToTray; }
@@ -183,14 +187,17 @@ private:
     bool isFirstShow = true;
     bool classSnDetection = false;
     ReconnectWidget *reconnectWidget = nullptr;
-    NoticeCenterWidget *noticeCenter = nullptr;
+    // The window's own top-level windows: each has this window as its one owner and goes
+    // at once with it, also when the event loop has already ended.
+    std::unique_ptr<NoticeCenterWidget> noticeCenter;
     AudioPlayer *alertPlayer = nullptr;
     int moduleIndex = 0;
     FramelessHelper *framelessHelper = nullptr;
     VunEngine::WebProxyEngine *webProxyEngine = nullptr;
-    SettingsWidget *settingsWidget = nullptr;
-    AboutWidget *aboutWidget = nullptr;
-    CheckUpdateWidget *checkUpdateWidget = nullptr;
+    std::unique_ptr<SettingsWidget> settingsWidget;
+    std::unique_ptr<AboutWidget> aboutWidget;
+    std::unique_ptr<CheckUpdateWidget> checkUpdateWidget;
+    // Deletes itself when closed; a window still open goes with this one.
     QPointer<HelpCenterWidget> helpCenter;
     QPointer<FinanceCenterWidget> financeCenter;
     ImStackedWidget *stackedWidget = nullptr;

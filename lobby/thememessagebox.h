@@ -27,11 +27,7 @@ public:
                                                  QFlags<VunMessageBox::StandardButton> buttons,
                                                  VunMessageBox::StandardButton defaultButton)
     {
-        QPointer<ThemeMessageBox> box
-            = new ThemeMessageBox(parent, title, text, buttons, defaultButton);
-        box->setIcon(QMessageBox::Warning);
-        qInfo() << title << text;
-        return runAndDelete(box);
+        return run(Q_FUNC_INFO, QMessageBox::Warning, parent, title, text, buttons, defaultButton);
     }
 
     static VunMessageBox::StandardButton information(QWidget *parent, const QString &title,
@@ -39,11 +35,8 @@ public:
                                                      QFlags<VunMessageBox::StandardButton> buttons,
                                                      VunMessageBox::StandardButton defaultButton)
     {
-        QPointer<ThemeMessageBox> box
-            = new ThemeMessageBox(parent, title, text, buttons, defaultButton);
-        box->setIcon(QMessageBox::Information);
-        qInfo() << title << text;
-        return runAndDelete(box);
+        return run(Q_FUNC_INFO, QMessageBox::Information, parent, title, text, buttons,
+                   defaultButton);
     }
 
     static VunMessageBox::StandardButton question(QWidget *parent, const QString &title,
@@ -51,22 +44,28 @@ public:
                                                   QFlags<VunMessageBox::StandardButton> buttons,
                                                   VunMessageBox::StandardButton defaultButton)
     {
-        QPointer<ThemeMessageBox> box
-            = new ThemeMessageBox(parent, title, text, buttons, defaultButton);
-        box->setIcon(QMessageBox::Question);
-        qInfo() << title << text;
-        return runAndDelete(box);
+        return run(Q_FUNC_INFO, QMessageBox::Question, parent, title, text, buttons, defaultButton);
     }
 
 protected:
     void customizeUi() override { }
 
 private:
-    // The helpers' boxes live on the heap under a guard: when the parent window is
-    // destroyed while the box runs (a kick-out closing the main window), it takes the box
-    // with it and exec() returns NoButton; a box on the stack would be deleted twice.
-    static VunMessageBox::StandardButton runAndDelete(const QPointer<ThemeMessageBox> &box)
+    // The one body of the helpers. Its log line carries the asking helper's name
+    // (`helper`), as the line of a helper of its own would. The box lives on the heap
+    // under a guard: when the parent window is destroyed while the box runs (a kick-out
+    // closing the main window), it takes the box with it and exec() returns NoButton; a box
+    // on the stack would be deleted twice.
+    static VunMessageBox::StandardButton run(const char *helper, QMessageBox::Icon icon,
+                                             QWidget *parent, const QString &title,
+                                             const QString &text,
+                                             QFlags<VunMessageBox::StandardButton> buttons,
+                                             VunMessageBox::StandardButton defaultButton)
     {
+        QPointer<ThemeMessageBox> box
+            = new ThemeMessageBox(parent, title, text, buttons, defaultButton);
+        box->setIcon(icon);
+        QMessageLogger(__FILE__, __LINE__, helper).info() << title << text;
         const int answer = box->exec();
         delete box.data();
         return VunMessageBox::StandardButton(answer);

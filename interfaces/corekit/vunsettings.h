@@ -134,6 +134,8 @@ private:
     VunSettings();
     ~VunSettings() override;
 
+    // The typed value of one row of the key table in vunsettings.cpp.
+    template<typename Key> auto read(const Key &key) const;
     QVariant value(const QString &key, const QVariant &defaultValue) const;
     void setValue(const QString &key, const QVariant &value);
     QVariant tempValue(const QString &key, const QVariant &inEffect) const;

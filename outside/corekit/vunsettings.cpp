@@ -23,29 +23,59 @@ namespace {
 QAtomicPointer<VunSettings> g_instance;
 QReadWriteLock g_instanceLock;
 
-// Keys of the restart-bound settings; their next values live under "Temp/<key>".
-const QString kLang = QStringLiteral("lang");
-const QString kDpiAdapt = QStringLiteral("dpiAdapt");
-const QString kRecordAudioBySystem = QStringLiteral("recordAudioBySystem");
-const QString kSocketType = QStringLiteral("socketType");
-const QString kCameraMode = QStringLiteral("cameraMode");
-const QString kTempGroup = QStringLiteral("Temp/");
+// The stored settings, one row each: the key in the file's general section and, for a typed
+// setting, the value it has while the file holds none or an unusable one. Restart-bound
+// settings keep their next value under "Temp/<key>".
+struct FlagKey
+{
+    const char *name;
+    bool fallback;
 
-const QString kSoundAlert = QStringLiteral("soundAlert");
-const QString kMsgPopAlert = QStringLiteral("msgPopAlert");
-const QString kClassAlert = QStringLiteral("classAlert");
-const QString kHideToTray = QStringLiteral("hideToTray");
-const QString kEyeCareMode = QStringLiteral("eyeCareMode");
-const QString kUseEnterSend = QStringLiteral("useEnterSend");
-const QString kMulScreenSharingNormalMode = QStringLiteral("mulScreenSharingNormalMode");
-const QString kRecordVideoByDesktop = QStringLiteral("recordVideoByDesktop");
+    QString key() const { return QLatin1String(name); }
+};
+
+// A number out of first..last; anything else reads as the fallback.
+struct NumberKey
+{
+    const char *name;
+    int first;
+    int last;
+    int fallback;
+
+    QString key() const { return QLatin1String(name); }
+    bool holds(int number) const { return number >= first && number <= last; }
+};
+
+// clang-format off
+// restart-bound            key                       fallback
+constexpr FlagKey kDpiAdapt            { "dpiAdapt",            false };
+constexpr FlagKey kRecordAudioBySystem { "recordAudioBySystem", true  };
+//                            key           first last fallback
+constexpr NumberKey kSocketType { "socketType", 1,    2,   2 };
+constexpr NumberKey kCameraMode { "cameraMode", 0,    1,   0 };
+
+// in effect at once                key                              fallback
+constexpr FlagKey kSoundAlert                 { "soundAlert",                 true  };
+constexpr FlagKey kMsgPopAlert                { "msgPopAlert",                true  };
+constexpr FlagKey kClassAlert                 { "classAlert",                 true  };
+constexpr FlagKey kHideToTray                 { "hideToTray",                 true  };
+constexpr FlagKey kEyeCareMode                { "eyeCareMode",                false };
+constexpr FlagKey kUseEnterSend               { "useEnterSend",               true  };
+constexpr FlagKey kMulScreenSharingNormalMode { "mulScreenSharingNormalMode", false };
+constexpr FlagKey kRecordVideoByDesktop       { "recordVideoByDesktop",       true  };
+//                              key             first last fallback
+constexpr NumberKey kHandupSound  { "handupSound",  0,    3,   1 }; // none and three sounds
+constexpr NumberKey kTextFontSize { "textFontSize", 0,    2,   0 }; // getAllTextFontSize()
+
+// untyped: checked by their own accessors
+const QString kLang                  = QStringLiteral("lang");
 const QString kRecordVideoResolution = QStringLiteral("recordVideoResolution");
-const QString kHandupSound = QStringLiteral("handupSound");
-const QString kTextFontSize = QStringLiteral("textFontSize");
-const QString kOpenQuorvelKey = QStringLiteral("openQuorvelKey");
-const QString kScreenShotKey = QStringLiteral("screenShotKey");
-const QString kDefaultSaveFilesPath = QStringLiteral("defaultSaveFilesPath");
-const QString kSaveAsFilesPath = QStringLiteral("saveAsFilesPath");
+const QString kOpenQuorvelKey        = QStringLiteral("openQuorvelKey");
+const QString kScreenShotKey         = QStringLiteral("screenShotKey");
+const QString kDefaultSaveFilesPath  = QStringLiteral("defaultSaveFilesPath");
+const QString kSaveAsFilesPath       = QStringLiteral("saveAsFilesPath");
+// clang-format on
+const QString kTempGroup = QStringLiteral("Temp/");
 
 const QStringList kLanguages = { "zh", "zh-tw", "en", "es", "ja", "ko", "vi" };
 const QKeySequence kDefaultOpenKey(QStringLiteral("Ctrl+Alt+Q"));
@@ -57,6 +87,7 @@ QString systemLanguage()
     const QLocale locale = QLocale::system();
     switch (locale.language()) {
     case QLocale::Chinese:
+        // Hong Kong and Macau write traditional characters, as Taiwan does (the updater differs).
         if (locale.country() == QLocale::Taiwan || locale.country() == QLocale::HongKong
             || locale.country() == QLocale::Macau)
             return QStringLiteral("zh-tw");
@@ -93,13 +124,15 @@ int toInt(const QVariant &value, int fallback)
     return ok ? number : fallback;
 }
 
-int validSocketType(const QVariant &value)
+bool readAs(const QVariant &value, const FlagKey &key)
 {
-    return toInt(value, 2) == 1 ? 1 : 2;
+    return toBool(value, key.fallback);
 }
-int validCameraMode(const QVariant &value)
+
+int readAs(const QVariant &value, const NumberKey &key)
 {
-    return toInt(value, 0) == 1 ? 1 : 0;
+    const int number = toInt(value, key.fallback);
+    return key.holds(number) ? number : key.fallback;
 }
 
 QString validLang(const QVariant &value, const QString &fallback)
@@ -193,10 +226,11 @@ VunSettings::VunSettings()
         m_lang = systemLanguage();
         m_settings.setValue(kLang, m_lang);
     }
-    m_dpiAdapt = toBool(m_settings.value(kDpiAdapt), false);
-    m_recordAudioBySystem = toBool(m_settings.value(kRecordAudioBySystem), true);
-    m_socketType = validSocketType(m_settings.value(kSocketType));
-    m_cameraMode = validCameraMode(m_settings.value(kCameraMode));
+    m_dpiAdapt = readAs(m_settings.value(kDpiAdapt.key()), kDpiAdapt);
+    m_recordAudioBySystem
+        = readAs(m_settings.value(kRecordAudioBySystem.key()), kRecordAudioBySystem);
+    m_socketType = readAs(m_settings.value(kSocketType.key()), kSocketType);
+    m_cameraMode = readAs(m_settings.value(kCameraMode.key()), kCameraMode);
     updateHotKeyFlags();
 }
 
@@ -216,8 +250,8 @@ void VunSettings::syncFile()
 // Values chosen for "the next start" become the values in effect now.
 void VunSettings::applyTempSettings()
 {
-    for (const QString &key :
-         { kLang, kDpiAdapt, kRecordAudioBySystem, kSocketType, kCameraMode }) {
+    for (const QString &key : { kLang, kDpiAdapt.key(), kRecordAudioBySystem.key(),
+                                kSocketType.key(), kCameraMode.key() }) {
         const QString temp = kTempGroup + key;
         if (!m_settings.contains(temp))
             continue;
@@ -225,6 +259,11 @@ void VunSettings::applyTempSettings()
         m_settings.remove(temp);
     }
     syncFile();
+}
+
+template<typename Key> auto VunSettings::read(const Key &key) const
+{
+    return readAs(value(key.key(), {}), key);
 }
 
 QVariant VunSettings::value(const QString &key, const QVariant &defaultValue) const
@@ -401,12 +440,12 @@ bool VunSettings::getDpiAdaptFlag() const
 
 bool VunSettings::getTempDpiAdaptFlag() const
 {
-    return toBool(tempValue(kDpiAdapt, m_dpiAdapt), m_dpiAdapt);
+    return toBool(tempValue(kDpiAdapt.key(), m_dpiAdapt), m_dpiAdapt);
 }
 
 void VunSettings::setTempDpiAdaptFlag(bool on)
 {
-    setTempValue(kDpiAdapt, on, m_dpiAdapt);
+    setTempValue(kDpiAdapt.key(), on, m_dpiAdapt);
 }
 
 bool VunSettings::getRecordAudioBySystemFlag() const
@@ -416,12 +455,13 @@ bool VunSettings::getRecordAudioBySystemFlag() const
 
 bool VunSettings::getTempRecordAudioBySystemFlag() const
 {
-    return toBool(tempValue(kRecordAudioBySystem, m_recordAudioBySystem), m_recordAudioBySystem);
+    return toBool(tempValue(kRecordAudioBySystem.key(), m_recordAudioBySystem),
+                  m_recordAudioBySystem);
 }
 
 void VunSettings::setTempRecordAudioBySystemFlag(bool on)
 {
-    setTempValue(kRecordAudioBySystem, on, m_recordAudioBySystem);
+    setTempValue(kRecordAudioBySystem.key(), on, m_recordAudioBySystem);
 }
 
 int VunSettings::getSocketType() const
@@ -431,12 +471,12 @@ int VunSettings::getSocketType() const
 
 int VunSettings::getTempSocketType() const
 {
-    return validSocketType(tempValue(kSocketType, m_socketType));
+    return readAs(tempValue(kSocketType.key(), m_socketType), kSocketType);
 }
 
 void VunSettings::setTempSocketType(int type)
 {
-    setTempValue(kSocketType, type == 1 ? 1 : 2, m_socketType);
+    setTempValue(kSocketType.key(), readAs(type, kSocketType), m_socketType);
 }
 
 int VunSettings::getCameraMode() const
@@ -446,98 +486,98 @@ int VunSettings::getCameraMode() const
 
 int VunSettings::getTempCameraMode() const
 {
-    return validCameraMode(tempValue(kCameraMode, m_cameraMode));
+    return readAs(tempValue(kCameraMode.key(), m_cameraMode), kCameraMode);
 }
 
 void VunSettings::setTempCameraMode(int mode)
 {
-    setTempValue(kCameraMode, mode == 1 ? 1 : 0, m_cameraMode);
+    setTempValue(kCameraMode.key(), readAs(mode, kCameraMode), m_cameraMode);
 }
 
 bool VunSettings::getSoundAlertFlag() const
 {
-    return toBool(value(kSoundAlert, {}), true);
+    return read(kSoundAlert);
 }
 
 void VunSettings::setSoundAlertFlag(bool on)
 {
-    setValue(kSoundAlert, on);
+    setValue(kSoundAlert.key(), on);
 }
 
 bool VunSettings::getMsgPopAlertFlag() const
 {
-    return toBool(value(kMsgPopAlert, {}), true);
+    return read(kMsgPopAlert);
 }
 
 void VunSettings::setMsgPopAlertFlag(bool on)
 {
-    setValue(kMsgPopAlert, on);
+    setValue(kMsgPopAlert.key(), on);
 }
 
 bool VunSettings::getClassAlert() const
 {
-    return toBool(value(kClassAlert, {}), true);
+    return read(kClassAlert);
 }
 
 void VunSettings::setClassAlert(bool on)
 {
-    setValue(kClassAlert, on);
+    setValue(kClassAlert.key(), on);
 }
 
 bool VunSettings::getHideToTrayFlag() const
 {
-    return toBool(value(kHideToTray, {}), true);
+    return read(kHideToTray);
 }
 
 void VunSettings::setHideToTrayFlag(bool on)
 {
     const bool changed = getHideToTrayFlag() != on;
-    setValue(kHideToTray, on);
+    setValue(kHideToTray.key(), on);
     if (changed)
         emit hideToTrayChangeSignal();
 }
 
 bool VunSettings::getEyeCareModeFlag() const
 {
-    return toBool(value(kEyeCareMode, {}), false);
+    return read(kEyeCareMode);
 }
 
 void VunSettings::setEyeCareModeFlag(bool on)
 {
     const bool changed = getEyeCareModeFlag() != on;
-    setValue(kEyeCareMode, on);
+    setValue(kEyeCareMode.key(), on);
     if (changed)
         emit eyeCareModeChangeSignal(on);
 }
 
 bool VunSettings::getUseEnterSendFlag() const
 {
-    return toBool(value(kUseEnterSend, {}), true);
+    return read(kUseEnterSend);
 }
 
 void VunSettings::setUseEnterSendFlag(bool on)
 {
-    setValue(kUseEnterSend, on);
+    setValue(kUseEnterSend.key(), on);
 }
 
 bool VunSettings::getMulScreenSharingNormalModeFlag() const
 {
-    return toBool(value(kMulScreenSharingNormalMode, {}), false);
+    return read(kMulScreenSharingNormalMode);
 }
 
 void VunSettings::setMulScreenSharingNormalModeFlag(bool on)
 {
-    setValue(kMulScreenSharingNormalMode, on);
+    setValue(kMulScreenSharingNormalMode.key(), on);
 }
 
 bool VunSettings::getRecordVideoByDesktopFlag() const
 {
-    return toBool(value(kRecordVideoByDesktop, {}), true);
+    return read(kRecordVideoByDesktop);
 }
 
 void VunSettings::setRecordVideoByDesktopFlag(bool on)
 {
-    setValue(kRecordVideoByDesktop, on);
+    setValue(kRecordVideoByDesktop.key(), on);
 }
 
 QString VunSettings::getRecordVideoResolution() const
@@ -554,14 +594,13 @@ void VunSettings::setRecordVideoResolution(const QString &resolution)
 
 int VunSettings::getHandupSoundValue() const
 {
-    const int id = toInt(value(kHandupSound, {}), 1);
-    return id >= 0 && id <= 3 ? id : 1;
+    return read(kHandupSound);
 }
 
 void VunSettings::setHandupSoundValue(int id)
 {
-    if (id >= 0 && id <= 3)
-        setValue(kHandupSound, id);
+    if (kHandupSound.holds(id))
+        setValue(kHandupSound.key(), id);
 }
 
 QString VunSettings::getHandupSoundFilePath(int id) const
@@ -578,14 +617,13 @@ QList<QList<int>> VunSettings::getAllTextFontSize() const
 
 int VunSettings::getTextFontValue() const
 {
-    const int id = toInt(value(kTextFontSize, {}), 0);
-    return id >= 0 && id < getAllTextFontSize().size() ? id : 0;
+    return read(kTextFontSize);
 }
 
 void VunSettings::setTextFontValue(int id)
 {
-    if (id >= 0 && id < getAllTextFontSize().size())
-        setValue(kTextFontSize, id);
+    if (kTextFontSize.holds(id))
+        setValue(kTextFontSize.key(), id);
 }
 
 QKeySequence VunSettings::getOpenQuorvelKey() const

@@ -1,3 +1,5 @@
+#include "testenv.h"
+
 #include <QProcess>
 #include <QtTest>
 
@@ -62,5 +64,5 @@ void TestDisplayProbe::probe()
     QCOMPARE(process.readAllStandardOutput(), output);
 }
 
-QTEST_GUILESS_MAIN(TestDisplayProbe)
+VUN_TEST_GUILESS_MAIN(TestDisplayProbe)
 #include "tst_displayprobe.moc"

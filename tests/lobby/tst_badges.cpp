@@ -6,6 +6,7 @@
 #include "numberlabel.h"
 #include "settingsnumberlabel.h"
 #include "talkengine.h"
+#include "testenv.h"
 
 #include <QtTest>
 
@@ -163,5 +164,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestBadges)
+VUN_TEST_MAIN(TestBadges)
 #include "tst_badges.moc"

@@ -3,6 +3,7 @@
 #include "numberlabel.h"
 #include "platform.h"
 #include "sharedui.h"
+#include "testenv.h"
 #include "widgetkit.h"
 
 #include <QtTest>
@@ -73,17 +74,18 @@ private slots:
     {
         QTest::addColumn<QString>("button");
         QTest::addColumn<QByteArray>("signal");
-        QTest::newRow("avatar") << "avatarButton" << QByteArray(SIGNAL(avatarButtonClicked()));
-        QTest::newRow("meeting") << "meetingButton" << QByteArray(SIGNAL(meetingButtonClicked()));
-        QTest::newRow("cloud") << "cloudButton" << QByteArray(SIGNAL(cloudButtonClicked()));
-        QTest::newRow("chat") << "chatButton" << QByteArray(SIGNAL(chatButtonClicked()));
-        QTest::newRow("contact") << "contactButton" << QByteArray(SIGNAL(contactButtonClicked()));
-        QTest::newRow("course") << "courseButton" << QByteArray(SIGNAL(courseButtonClicked()));
-        QTest::newRow("notice centre")
-            << "noticeCenterButton" << QByteArray(SIGNAL(noticeCenterButtonClicked()));
-        QTest::newRow("device check")
-            << "deviceCheckButton" << QByteArray(SIGNAL(deviceCheckButtonClicked()));
-        QTest::newRow("settings") << "settingButton" << QByteArray(SIGNAL(settingButtonClicked()));
+        // clang-format off
+        //                                button                  signal
+        QTest::newRow("avatar")        << "avatarButton"       << QByteArray(SIGNAL(avatarButtonClicked()));
+        QTest::newRow("meeting")       << "meetingButton"      << QByteArray(SIGNAL(meetingButtonClicked()));
+        QTest::newRow("cloud")         << "cloudButton"        << QByteArray(SIGNAL(cloudButtonClicked()));
+        QTest::newRow("chat")          << "chatButton"         << QByteArray(SIGNAL(chatButtonClicked()));
+        QTest::newRow("contact")       << "contactButton"      << QByteArray(SIGNAL(contactButtonClicked()));
+        QTest::newRow("course")        << "courseButton"       << QByteArray(SIGNAL(courseButtonClicked()));
+        QTest::newRow("notice centre") << "noticeCenterButton" << QByteArray(SIGNAL(noticeCenterButtonClicked()));
+        QTest::newRow("device check")  << "deviceCheckButton"  << QByteArray(SIGNAL(deviceCheckButtonClicked()));
+        QTest::newRow("settings")      << "settingButton"      << QByteArray(SIGNAL(settingButtonClicked()));
+        // clang-format on
     }
 
     void buttons()
@@ -170,5 +172,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestLeftBar)
+VUN_TEST_MAIN(TestLeftBar)
 #include "tst_leftbar.moc"

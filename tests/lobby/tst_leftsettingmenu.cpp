@@ -1,4 +1,5 @@
 #include "leftsettingmenu.h"
+#include "testenv.h"
 
 #include <QAction>
 #include <QtTest>
@@ -192,5 +193,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestLeftSettingMenu)
+VUN_TEST_MAIN(TestLeftSettingMenu)
 #include "tst_leftsettingmenu.moc"

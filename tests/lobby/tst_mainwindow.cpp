@@ -1,3 +1,4 @@
+#include "alertpanel.h"
 #include "corekit.h"
 #include "enginecore.h"
 #include "extensionsystem.h"
@@ -12,6 +13,7 @@
 #include "reconnectwidget.h"
 #include "sharedui.h"
 #include "systemtray.h"
+#include "testenv.h"
 #include "widgetkit.h"
 
 #include <QClipboard>
@@ -186,14 +188,14 @@ private slots:
         QTest::addColumn<bool>("restarts");
         QTest::addColumn<QStringList>("arguments");
         const QString url = "pelrow://join?classId=42";
-        QTest::newRow("ignore") << int(VunMessageBox::No) << url << false << QStringList();
-        QTest::newRow("closed") << int(VunMessageBox::NoButton) << url << false << QStringList();
-        QTest::newRow("restart with url")
-            << int(VunMessageBox::Yes) << url << true << QStringList { url, "Restart" };
-        QTest::newRow("restart without url")
-            << int(VunMessageBox::Yes) << QString() << true << QStringList();
-        QTest::newRow("restart, foreign url")
-            << int(VunMessageBox::Yes) << "https://example.com/x" << true << QStringList();
+        // clang-format off
+        //                                       answer                          url                        restarts    arguments
+        QTest::newRow("ignore")               << int(VunMessageBox::No)       << url                     << false    << QStringList();
+        QTest::newRow("closed")               << int(VunMessageBox::NoButton) << url                     << false    << QStringList();
+        QTest::newRow("restart with url")     << int(VunMessageBox::Yes)      << url                     << true     << QStringList { url, "Restart" };
+        QTest::newRow("restart without url")  << int(VunMessageBox::Yes)      << QString()               << true     << QStringList();
+        QTest::newRow("restart, foreign url") << int(VunMessageBox::Yes)      << "https://example.com/x" << true     << QStringList();
+        // clang-format on
     }
 
     // A restart leaves the classroom, closes without the classroom question and starts the
@@ -375,6 +377,27 @@ private slots:
         QVERIFY(!Journal::contains("MeetingJoinDialog.create"));
     }
 
+    // The settings, update, about and notice-centre windows have the main window as their
+    // one owner: they go with it at once, not in an event loop turn that may never come.
+    void ownWindowsGoWithTheWindow()
+    {
+        const QList<QWidget *> before = QApplication::topLevelWidgets();
+        MainWindow *w = shownWindow();
+        for (const char *slot : { "systemSettings", "quorvelUpdate", "aboutQuorvel" })
+            QVERIFY(QMetaObject::invokeMethod(w, slot));
+        w->noticeCenterWindow()->show();
+        QList<QPointer<QWidget>> own;
+        const QList<QWidget *> after = QApplication::topLevelWidgets();
+        for (QWidget *window : after) {
+            if (window != w && !before.contains(window) && !window->parentWidget())
+                own << window;
+        }
+        QCOMPARE(own.size(), 4);
+        delete w;
+        for (const QPointer<QWidget> &window : qAsConst(own))
+            QVERIFY(!window);
+    }
+
     void closingOtherWindows_data()
     {
         QTest::addColumn<bool>("closeMain");
@@ -445,5 +468,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestMainWindow)
+VUN_TEST_MAIN(TestMainWindow)
 #include "tst_mainwindow.moc"

@@ -3,6 +3,7 @@
 #include "immgr.h"
 #include "journal.h"
 #include "sharedui.h"
+#include "testenv.h"
 
 #include <QtTest>
 
@@ -51,5 +52,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestNetworkResult)
+VUN_TEST_MAIN(TestNetworkResult)
 #include "tst_networkresult.moc"

@@ -8,9 +8,14 @@
 #include "pages/setavatarwidget.h"
 #include "setupguide.h"
 #include "sharedui.h"
+#include "testenv.h"
 #include "widgetkit.h"
 
+#include <QFutureSynchronizer>
+#include <QSemaphore>
 #include <QThread>
+#include <QThreadPool>
+#include <QtConcurrent>
 #include <QtTest>
 
 using VunEngine::CoreEngineControl;
@@ -280,7 +285,48 @@ private slots:
         delete lobby;
         lobby = nullptr;
     }
+
+    // A server link restored just before shutdown: its requests on the pool end before the
+    // first engine is released, even when every pool thread is busy and the requests have
+    // not started yet; a link restored after the shutdown asks nothing.
+    void reconnectJustBeforeShutdown()
+    {
+        startLobby(CoreEngineControl::demoUser("teacher"), true);
+        emit ImSignalObject::instance()->hasLogined();
+        QTRY_VERIFY(session()->networkTestObject());
+        QVERIFY(!session()->isEngineStartRunning());
+
+        QThreadPool *pool = QThreadPool::globalInstance();
+        QSemaphore started;
+        QSemaphore go;
+        QFutureSynchronizer<void> blockers;
+        for (int i = 0; i < pool->maxThreadCount(); ++i) {
+            blockers.addFuture(QtConcurrent::run([&] {
+                started.release();
+                go.acquire();
+            }));
+        }
+        QVERIFY(started.tryAcquire(pool->maxThreadCount(), 5000));
+
+        Journal::clear();
+        emit VunEngine::CoreEngine::instance()->signalBasicReconnected();
+        lobby->aboutToShutdown();
+        go.release(pool->maxThreadCount());
+        blockers.waitForFinished();
+        pool->waitForDone(5000);
+        const int requests = kEngineStart.indexOf("CoreEngine.requestLoginReady");
+        QCOMPARE(engineCalls(), (kEngineStart.mid(requests) + kReleases));
+
+        Journal::clear();
+        emit VunEngine::CoreEngine::instance()->signalBasicReconnected();
+        pool->waitForDone(5000);
+        QCOMPARE(engineCalls(), QStringList());
+        QPointer<MainWindow> window = session()->mainWindowObject();
+        delete window.data();
+        delete lobby;
+        lobby = nullptr;
+    }
 };
 
-QTEST_MAIN(TestSession)
+VUN_TEST_MAIN(TestSession)
 #include "tst_session.moc"

@@ -1,3 +1,4 @@
+#include "testenv.h"
 #include "thememessagebox.h"
 
 #include <QPushButton>
@@ -37,18 +38,14 @@ private slots:
         QTest::addColumn<int>("expected");
         QTest::addColumn<int>("icon");
         // 0 warning, 1 information, 2 question; NoButton closes the window.
-        QTest::newRow("question yes") << 2 << int(VunMessageBox::Yes) << int(VunMessageBox::Yes)
-                                      << int(QMessageBox::Question);
-        QTest::newRow("question no")
-            << 2 << int(VunMessageBox::No) << int(VunMessageBox::No) << int(QMessageBox::Question);
-        QTest::newRow("question closed")
-            << 2 << int(VunMessageBox::NoButton) << int(VunMessageBox::NoButton)
-            << int(QMessageBox::Question);
-        QTest::newRow("warning ok")
-            << 0 << int(VunMessageBox::Ok) << int(VunMessageBox::Ok) << int(QMessageBox::Warning);
-        QTest::newRow("information closed")
-            << 1 << int(VunMessageBox::NoButton) << int(VunMessageBox::NoButton)
-            << int(QMessageBox::Information);
+        // clang-format off
+        //                                     helper    answer                          expected                        icon
+        QTest::newRow("question yes")       << 2      << int(VunMessageBox::Yes)      << int(VunMessageBox::Yes)      << int(QMessageBox::Question);
+        QTest::newRow("question no")        << 2      << int(VunMessageBox::No)       << int(VunMessageBox::No)       << int(QMessageBox::Question);
+        QTest::newRow("question closed")    << 2      << int(VunMessageBox::NoButton) << int(VunMessageBox::NoButton) << int(QMessageBox::Question);
+        QTest::newRow("warning ok")         << 0      << int(VunMessageBox::Ok)       << int(VunMessageBox::Ok)       << int(QMessageBox::Warning);
+        QTest::newRow("information closed") << 1      << int(VunMessageBox::NoButton) << int(VunMessageBox::NoButton) << int(QMessageBox::Information);
+        // clang-format on
     }
 
     // The helpers show their icon on theme 1, log title and text twice before the box
@@ -123,5 +120,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestThemeMessageBox)
+VUN_TEST_MAIN(TestThemeMessageBox)
 #include "tst_thememessagebox.moc"

@@ -5,6 +5,7 @@
 #include "pages/financecenterwidget.h"
 #include "pages/helpcenterwidget.h"
 #include "sharedui.h"
+#include "testenv.h"
 #include "widgetkit.h"
 
 #include <QDesktopServices>
@@ -153,20 +154,31 @@ private slots:
         QVERIFY(!view->webPage()->bridgeOffered());
     }
 
-    // Closing the finance window only hides it.
+    // The finance window's own close button only hides it: the window and its page stay
+    // for the next showing.
     void financeWindowHidesOnClose()
     {
         QPointer<FinanceCenterWidget> finance = new FinanceCenterWidget;
+        QPointer<VunWebView> view = finance->webView();
         finance->show();
-        QVERIFY(finance->close());
-        QTest::qWait(0);
-        QVERIFY(finance && !finance->isVisible());
-        delete finance;
+        QVERIFY(QTest::qWaitForWindowExposed(finance));
+        auto *titleBar = finance->findChild<VunTitleBar *>();
+        QVERIFY(titleBar && titleBar->closeButton());
+        QVERIFY(titleBar->closeButton()->isVisible());
+        QTest::mouseClick(titleBar->closeButton(), Qt::LeftButton);
+        QTRY_VERIFY(!finance || !finance->isVisible());
+        // A deletion on close would be carried out here.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY2(finance, "the finance window was deleted on close");
+        QVERIFY(!finance->isVisible());
+        QVERIFY(view);
+        delete finance.data();
     }
 };
 
 int main(int argc, char **argv)
 {
+    TestEnv::isolate();
     // Chromium's sandbox refuses to start as root; users are never root.
     if (geteuid() == 0)
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");

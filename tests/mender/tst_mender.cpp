@@ -1,4 +1,5 @@
 #include "platform.h"
+#include "testenv.h"
 
 #include <QDir>
 #include <QFile>
@@ -103,10 +104,11 @@ void TestMender::registeredCommandStartsLauncherWithUrl_data()
     QTest::addColumn<QString>("folder");
     QTest::addColumn<QString>("url");
 
-    QTest::newRow("plain folder") << "Client"
-                                  << "pelrow://join?room=7";
-    QTest::newRow("folders with blanks") << "Program Files/Pelrow Client"
-                                         << "pelrow://a b";
+    // clang-format off
+    //                                      folder                           url
+    QTest::newRow("plain folder")        << "Client"                      << "pelrow://join?room=7";
+    QTest::newRow("folders with blanks") << "Program Files/Pelrow Client" << "pelrow://a b";
+    // clang-format on
 }
 
 // The shell replaces %1 by the URL and splits the command at blanks outside quotes: that must
@@ -157,5 +159,5 @@ void TestMender::ignoresArguments()
     QCOMPARE(protocolValues(), plain);
 }
 
-QTEST_GUILESS_MAIN(TestMender)
+VUN_TEST_GUILESS_MAIN(TestMender)
 #include "tst_mender.moc"

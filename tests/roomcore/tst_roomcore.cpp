@@ -1,4 +1,5 @@
 #include "classroomengine.h"
+#include "testenv.h"
 
 #include <QPointer>
 #include <QSemaphore>
@@ -100,5 +101,5 @@ void TestRoomCore::queuedInitRunsOnEngineThread()
     QVERIFY(ranOn != QThread::currentThread());
 }
 
-QTEST_GUILESS_MAIN(TestRoomCore)
+VUN_TEST_GUILESS_MAIN(TestRoomCore)
 #include "tst_roomcore.moc"

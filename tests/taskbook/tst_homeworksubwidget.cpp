@@ -1,4 +1,5 @@
 #include "homeworksubwidget.h"
+#include "testenv.h"
 
 #include <QPointer>
 #include <QPushButton>
@@ -62,6 +63,7 @@ private slots:
 
 int main(int argc, char **argv)
 {
+    TestEnv::isolate();
     // Chromium's sandbox refuses to start as root; users are never root.
     if (geteuid() == 0)
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");

@@ -1,5 +1,6 @@
 #include "launchercommandline.h"
 #include "launcherversion.h"
+#include "testenv.h"
 
 #include <QtTest>
 
@@ -15,22 +16,24 @@ private slots:
         QTest::addColumn<bool>("restart");
 
         const QString url = "pelrow://join?sn=12345";
-        QTest::newRow("none") << QStringList {} << "" << false;
-        QTest::newRow("url") << QStringList { url } << url << false;
-        QTest::newRow("url, Restart") << QStringList { url, "Restart" } << url << true;
-        QTest::newRow("url, restart") << QStringList { url, "restart" } << url << false;
-        QTest::newRow("url, RESTART") << QStringList { url, "RESTART" } << url << false;
-        QTest::newRow("url, Restart blank") << QStringList { url, "Restart " } << url << false;
-        QTest::newRow("url, Restart, more") << QStringList { url, "Restart", "x" } << url << true;
-        QTest::newRow("no prefix, Restart") << QStringList { "join?sn=1", "Restart" } << "" << true;
-        QTest::newRow("empty, Restart") << QStringList { "", "Restart" } << "" << true;
-        QTest::newRow("upper-case prefix") << QStringList { "PELROW://join" } << "" << false;
-        QTest::newRow("other scheme") << QStringList { "https://pelrow://x" } << "" << false;
-        QTest::newRow("short prefix") << QStringList { "pelrow:/join" } << "" << false;
-        QTest::newRow("Restart first") << QStringList { "Restart" } << "" << false;
-        QTest::newRow("bare prefix") << QStringList { "pelrow://" } << "pelrow://" << false;
-        QTest::newRow("hostile text") << QStringList { "pelrow://x\"; rm -rf ~ #", "Restart" }
-                                      << "pelrow://x\"; rm -rf ~ #" << true;
+        // clang-format off
+        //                                     arguments                                                url                           restart
+        QTest::newRow("none")               << QStringList {}                                        << ""                         << false;
+        QTest::newRow("url")                << QStringList { url }                                   << url                        << false;
+        QTest::newRow("url, Restart")       << QStringList { url, "Restart" }                        << url                        << true;
+        QTest::newRow("url, restart")       << QStringList { url, "restart" }                        << url                        << false;
+        QTest::newRow("url, RESTART")       << QStringList { url, "RESTART" }                        << url                        << false;
+        QTest::newRow("url, Restart blank") << QStringList { url, "Restart " }                       << url                        << false;
+        QTest::newRow("url, Restart, more") << QStringList { url, "Restart", "x" }                   << url                        << true;
+        QTest::newRow("no prefix, Restart") << QStringList { "join?sn=1", "Restart" }                << ""                         << true;
+        QTest::newRow("empty, Restart")     << QStringList { "", "Restart" }                         << ""                         << true;
+        QTest::newRow("upper-case prefix")  << QStringList { "PELROW://join" }                       << ""                         << false;
+        QTest::newRow("other scheme")       << QStringList { "https://pelrow://x" }                  << ""                         << false;
+        QTest::newRow("short prefix")       << QStringList { "pelrow:/join" }                        << ""                         << false;
+        QTest::newRow("Restart first")      << QStringList { "Restart" }                             << ""                         << false;
+        QTest::newRow("bare prefix")        << QStringList { "pelrow://" }                           << "pelrow://"                << false;
+        QTest::newRow("hostile text")       << QStringList { "pelrow://x\"; rm -rf ~ #", "Restart" } << "pelrow://x\"; rm -rf ~ #" << true;
+        // clang-format on
     }
 
     void commandLine()
@@ -77,5 +80,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestLauncherRules)
+VUN_TEST_GUILESS_MAIN(TestLauncherRules)
 #include "tst_launcherrules.moc"

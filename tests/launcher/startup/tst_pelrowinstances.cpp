@@ -1,3 +1,5 @@
+#include "testenv.h"
+
 #include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -134,11 +136,12 @@ private slots:
         QTest::addColumn<QString>("user");
 
         const QString url = "pelrow://login?auto=1";
-        QTest::newRow("url, Restart") << QStringList { url, "Restart" } << url << "restarted";
-        QTest::newRow("no arguments") << QStringList {} << ""
-                                      << "plain";
-        QTest::newRow("no prefix, Restart") << QStringList { "login?auto=1", "Restart" } << ""
-                                            << "noprefix";
+        // clang-format off
+        //                                     arguments                                    input    user
+        QTest::newRow("url, Restart")       << QStringList { url, "Restart" }            << url   << "restarted";
+        QTest::newRow("no arguments")       << QStringList {}                            << ""    << "plain";
+        QTest::newRow("no prefix, Restart") << QStringList { "login?auto=1", "Restart" } << ""    << "noprefix";
+        // clang-format on
     }
 
     void secondInstanceStartsFully()
@@ -158,5 +161,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestPelrowInstances)
+VUN_TEST_GUILESS_MAIN(TestPelrowInstances)
 #include "tst_pelrowinstances.moc"

@@ -3,6 +3,7 @@
 #include "journal.h"
 #include "pluginstart.h"
 #include "startupobject.h"
+#include "testenv.h"
 
 #include <QApplication>
 #include <QDir>
@@ -95,21 +96,16 @@ private slots:
 
         const QString notFound
             = "Could not find Core plugin in: " + QDir::toNativeSeparators(pluginFolder());
-        QTest::newRow("empty folder") << QStringList {} << 1 << notFound << false;
-        QTest::newRow("no Login") << QStringList { "st_other" } << 1 << notFound << false;
-        QTest::newRow("login in lower case")
-            << QStringList { "st_login_lowercase", "st_other" } << 1 << notFound << false;
-        QTest::newRow("Login broken before loading")
-            << QStringList { "st_login_badmeta", "st_other" } << -1
-            << "Failed to load core plugin: Invalid version \"x\"." << false;
-        QTest::newRow("Login fails to start")
-            << QStringList { "st_login_failing", "st_other" } << -2
-            << "Failed to load core plugin: The plug-in failed to initialize: the fixture "
-               "refuses to start"
-            << false;
-        QTest::newRow("another plug-in fails")
-            << QStringList { "st_login", "st_other_failing" } << 0 << "" << true;
-        QTest::newRow("all good") << QStringList { "st_login", "st_other" } << 0 << "" << false;
+        // clang-format off
+        //                                              fixtures                                            result    boxText                                                                                            overview
+        QTest::newRow("empty folder")                << QStringList {}                                   << 1      << notFound                                                                                        << false;
+        QTest::newRow("no Login")                    << QStringList { "st_other" }                       << 1      << notFound                                                                                        << false;
+        QTest::newRow("login in lower case")         << QStringList { "st_login_lowercase", "st_other" } << 1      << notFound                                                                                        << false;
+        QTest::newRow("Login broken before loading") << QStringList { "st_login_badmeta", "st_other" }   << -1     << "Failed to load core plugin: Invalid version \"x\"."                                            << false;
+        QTest::newRow("Login fails to start")        << QStringList { "st_login_failing", "st_other" }   << -2     << "Failed to load core plugin: The plug-in failed to initialize: the fixture " "refuses to start" << false;
+        QTest::newRow("another plug-in fails")       << QStringList { "st_login", "st_other_failing" }   << 0      << ""                                                                                              << true;
+        QTest::newRow("all good")                    << QStringList { "st_login", "st_other" }           << 0      << ""                                                                                              << false;
+        // clang-format on
     }
 
     void results()
@@ -183,5 +179,5 @@ private slots:
     void cleanupTestCase() { QDir(pluginFolder()).removeRecursively(); }
 };
 
-QTEST_MAIN(TestStartPlugins)
+VUN_TEST_MAIN(TestStartPlugins)
 #include "tst_startplugins.moc"

@@ -1,4 +1,5 @@
 #include "corekit/filedownloader.h"
+#include "testenv.h"
 #include "tinyhttpserver.h"
 
 #include <QNetworkReply>
@@ -46,17 +47,13 @@ private slots:
         const QByteArray hello = "hello, world";
         const QByteArray ok = TinyHttpServer::response(200, "OK", hello);
         // clang-format off
-        QTest::newRow("memory")     << ok << false << true << 0 << hello;
-        QTest::newRow("file")       << ok << true  << true << 0 << hello;
-        QTest::newRow("empty body") << TinyHttpServer::response(200, "OK", "") << true << true << 0
-                                    << QByteArray();
-        QTest::newRow("404")        << TinyHttpServer::response(404, "Not Found", "missing") << true
-                                    << false << int(QNetworkReply::ContentNotFoundError)
-                                    << QByteArray();
-        QTest::newRow("500")        << TinyHttpServer::response(500, "Oops", "broken") << false
-                                    << false << 0 << QByteArray();
-        QTest::newRow("short body") << TinyHttpServer::response(200, "OK", hello, 100) << true
-                                    << false << 0 << QByteArray();
+        //                             response                                                 toFile    succeeds    code                                        body
+        QTest::newRow("memory")     << ok                                                    << false  << true     << 0                                        << hello;
+        QTest::newRow("file")       << ok                                                    << true   << true     << 0                                        << hello;
+        QTest::newRow("empty body") << TinyHttpServer::response(200, "OK", "")               << true   << true     << 0                                        << QByteArray();
+        QTest::newRow("404")        << TinyHttpServer::response(404, "Not Found", "missing") << true   << false    << int(QNetworkReply::ContentNotFoundError) << QByteArray();
+        QTest::newRow("500")        << TinyHttpServer::response(500, "Oops", "broken")       << false  << false    << 0                                        << QByteArray();
+        QTest::newRow("short body") << TinyHttpServer::response(200, "OK", hello, 100)       << true   << false    << 0                                        << QByteArray();
         // clang-format on
     }
 
@@ -157,5 +154,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestFileDownloader)
+VUN_TEST_GUILESS_MAIN(TestFileDownloader)
 #include "tst_filedownloader.moc"

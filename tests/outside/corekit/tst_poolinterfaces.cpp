@@ -3,6 +3,7 @@
 #include "corekit/iimmgr.h"
 #include "corekit/ipptmgr.h"
 #include "extensionsystem.h"
+#include "testenv.h"
 
 #include <QtTest>
 
@@ -60,5 +61,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestPoolInterfaces)
+VUN_TEST_MAIN(TestPoolInterfaces)
 #include "tst_poolinterfaces.moc"

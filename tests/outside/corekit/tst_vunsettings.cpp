@@ -1,4 +1,5 @@
 #include "corekit/vunsettings.h"
+#include "testenv.h"
 
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -147,14 +148,13 @@ private slots:
     {
         QTest::addColumn<QString>("given"); // relative to a fixture folder
         QTest::addColumn<QString>("kept");
-        QTest::newRow("folder") << "photos"
-                                << "photos";
-        QTest::newRow("existing file") << "photos/a.png"
-                                       << "photos";
-        QTest::newRow("new file") << "photos/new.png"
-                                  << "photos";
-        QTest::newRow("trailing slash") << "photos/"
-                                        << "photos";
+        // clang-format off
+        //                                 given               kept
+        QTest::newRow("folder")         << "photos"         << "photos";
+        QTest::newRow("existing file")  << "photos/a.png"   << "photos";
+        QTest::newRow("new file")       << "photos/new.png" << "photos";
+        QTest::newRow("trailing slash") << "photos/"        << "photos";
+        // clang-format on
     }
 
     void saveAsPathIsAlwaysAFolder()
@@ -250,5 +250,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestVunSettings)
+VUN_TEST_MAIN(TestVunSettings)
 #include "tst_vunsettings.moc"

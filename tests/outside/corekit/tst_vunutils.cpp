@@ -1,5 +1,6 @@
 #include "corekit/vunsettings.h"
 #include "corekit/vunutils.h"
+#include "testenv.h"
 #include "tinyhttpserver.h"
 
 #include <QLockFile>
@@ -133,13 +134,12 @@ private slots:
         QTest::addColumn<QString>("account");
         QTest::addColumn<QString>("autoLoginUrl");
         QTest::addColumn<QStringList>("tail"); // after version, address, folder, name
-        QTest::newRow("no auto login") << "teacher"
-                                       << "" << QStringList { "teacher" };
-        QTest::newRow("auto login")
-            << "teacher"
-            << "pelrow://login?ticket=1" << QStringList { "teacher", "pelrow://login?ticket=1" };
-        QTest::newRow("unsafe account") << "../a/b:c*"
-                                        << "" << QStringList { ".._a_b_c_" };
+        // clang-format off
+        //                                 account        autoLoginUrl                 tail
+        QTest::newRow("no auto login")  << "teacher"   << ""                        << QStringList { "teacher" };
+        QTest::newRow("auto login")     << "teacher"   << "pelrow://login?ticket=1" << QStringList { "teacher", "pelrow://login?ticket=1" };
+        QTest::newRow("unsafe account") << "../a/b:c*" << ""                        << QStringList { ".._a_b_c_" };
+        // clang-format on
     }
 
     void callUpdateProgram()
@@ -254,5 +254,5 @@ private:
     QString m_appData;
 };
 
-QTEST_MAIN(TestVunUtils)
+VUN_TEST_MAIN(TestVunUtils)
 #include "tst_vunutils.moc"

@@ -1,3 +1,5 @@
+#include "testenv.h"
+
 #include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -54,5 +56,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestCrashHandler)
+VUN_TEST_GUILESS_MAIN(TestCrashHandler)
 #include "tst_crashhandler.moc"

@@ -2,6 +2,7 @@
 #include "enginecore/coreengine.h"
 #include "enginecore/coreenginecontrol.h"
 #include "journal.h"
+#include "testenv.h"
 
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -123,5 +124,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestCoreEngine)
+VUN_TEST_MAIN(TestCoreEngine)
 #include "tst_coreengine.moc"

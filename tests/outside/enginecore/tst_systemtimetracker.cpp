@@ -1,4 +1,5 @@
 #include "enginecore/systemtimetracker.h"
+#include "testenv.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -47,5 +48,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSystemTimeTracker)
+VUN_TEST_GUILESS_MAIN(TestSystemTimeTracker)
 #include "tst_systemtimetracker.moc"

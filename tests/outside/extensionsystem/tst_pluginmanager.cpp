@@ -1,5 +1,6 @@
 #include "extensionsystem.h"
 #include "journal.h"
+#include "testenv.h"
 
 #include <QApplication>
 #include <QListWidget>
@@ -101,18 +102,15 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("error");
 
-        QTest::newRow("initialize fails") << "Failing"
-                                          << "the fixture refuses to start";
-        QTest::newRow("needs a failed plug-in") << "NeedsFailing"
-                                                << "Failing";
-        QTest::newRow("needs an absent plug-in") << "Orphan"
-                                                 << "Missing";
-        QTest::newRow("root object is no plug-in") << "NoRoot"
-                                                   << "IPlugin";
-        QTest::newRow("bad version") << "BadVersion"
-                                     << "Invalid version";
-        QTest::newRow("no name") << "es_noname"
-                                 << "Name";
+        // clang-format off
+        //                                            name              error
+        QTest::newRow("initialize fails")          << "Failing"      << "the fixture refuses to start";
+        QTest::newRow("needs a failed plug-in")    << "NeedsFailing" << "Failing";
+        QTest::newRow("needs an absent plug-in")   << "Orphan"       << "Missing";
+        QTest::newRow("root object is no plug-in") << "NoRoot"       << "IPlugin";
+        QTest::newRow("bad version")               << "BadVersion"   << "Invalid version";
+        QTest::newRow("no name")                   << "es_noname"    << "Name";
+        // clang-format on
     }
 
     void failuresAreReported()
@@ -213,5 +211,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestPluginManager)
+VUN_TEST_MAIN(TestPluginManager)
 #include "tst_pluginmanager.moc"

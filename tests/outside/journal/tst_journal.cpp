@@ -1,4 +1,5 @@
 #include "journal.h"
+#include "testenv.h"
 
 #include <QtConcurrent>
 #include <QtTest>
@@ -34,5 +35,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestJournal)
+VUN_TEST_GUILESS_MAIN(TestJournal)
 #include "tst_journal.moc"

@@ -1,4 +1,5 @@
 #include "platform.h"
+#include "testenv.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -133,5 +134,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestProcesses)
+VUN_TEST_GUILESS_MAIN(TestProcesses)
 #include "tst_processes.moc"

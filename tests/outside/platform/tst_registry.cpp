@@ -1,4 +1,5 @@
 #include "platform.h"
+#include "testenv.h"
 
 #include <QDir>
 #include <QFile>
@@ -55,5 +56,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestRegistry)
+VUN_TEST_GUILESS_MAIN(TestRegistry)
 #include "tst_registry.moc"

@@ -1,4 +1,5 @@
 #include "singleinstance.h"
+#include "testenv.h"
 
 #include <QLocalSocket>
 #include <QProcess>
@@ -173,10 +174,12 @@ private slots:
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("warning");
 
-        QTest::newRow("over-long")
-            << frame(0xFFFFFFFFu, "pelrow://x") << "single instance: refused an over-long message";
-        QTest::newRow("cut short") << frame(20, "pelrow://x") << "";
-        QTest::newRow("half a length") << QByteArray("\0\0", 2) << "";
+        // clang-format off
+        //                                bytes                               warning
+        QTest::newRow("over-long")     << frame(0xFFFFFFFFu, "pelrow://x") << "single instance: refused an over-long message";
+        QTest::newRow("cut short")     << frame(20, "pelrow://x")          << "";
+        QTest::newRow("half a length") << QByteArray("\0\0", 2)            << "";
+        // clang-format on
     }
 
     void badFramesAreDropped()
@@ -209,6 +212,7 @@ private slots:
 
 int main(int argc, char **argv)
 {
+    TestEnv::isolate();
     QCoreApplication::setApplicationName(appName);
     FarloxApplication app(argc, argv);
     TestSingleInstance test;

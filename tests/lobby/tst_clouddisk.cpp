@@ -127,56 +127,25 @@ private slots:
         QTest::addColumn<QString>("choice");
         QTest::addColumn<QString>("queued");
 
-        // name             existing        candidate       filter choice        queued
-        QTest::newRow("pdf") << "a.pdf" << QStringList() << "a.pdf"
-                             << "pdf Files (*.pdf);;All Files (*)"
-                             << ""
-                             << "a.pdf";
-        QTest::newRow("no suffix") << "report" << QStringList() << "report"
-                                   << " Files (*);;All Files (*)"
-                                   << ""
-                                   << "report";
-        QTest::newRow("taken") << "a.pdf" << QStringList { "a.pdf" } << "a(1).pdf"
-                               << "pdf Files (*.pdf);;All Files (*)"
-                               << ""
-                               << "a(1).pdf";
-        QTest::newRow("suffix off") << "report.pdf" << QStringList() << "report.pdf"
-                                    << "pdf Files (*.pdf);;All Files (*)"
-                                    << "report"
-                                    << "report.pdf";
-        QTest::newRow("capitals") << "report.pdf" << QStringList() << "report.pdf"
-                                  << "pdf Files (*.pdf);;All Files (*)"
-                                  << "report.PDF"
-                                  << "report.PDF.pdf";
-        QTest::newRow("suffixed exists")
-            << "report.pdf" << QStringList { "report.pdf" } << "report(1).pdf"
-            << "pdf Files (*.pdf);;All Files (*)"
-            << "report"
-            << "report(1).pdf";
-        QTest::newRow("dot dot") << "../../x.pdf" << QStringList() << "x.pdf"
-                                 << "pdf Files (*.pdf);;All Files (*)"
-                                 << ""
-                                 << "x.pdf";
-        QTest::newRow("absolute") << "/etc/passwd" << QStringList() << "passwd"
-                                  << " Files (*);;All Files (*)"
-                                  << ""
-                                  << "passwd";
-        QTest::newRow("backslash") << "a\\..\\b.txt" << QStringList() << "b.txt"
-                                   << "txt Files (*.txt);;All Files (*)"
-                                   << ""
-                                   << "b.txt";
-        QTest::newRow("control") << "a\tb\n.txt" << QStringList() << "ab.txt"
-                                 << "txt Files (*.txt);;All Files (*)"
-                                 << ""
-                                 << "ab.txt";
-        QTest::newRow("parent") << ".." << QStringList() << "download"
-                                << " Files (*);;All Files (*)"
-                                << ""
-                                << "download";
-        QTest::newRow("empty") << "" << QStringList() << "download"
-                               << " Files (*);;All Files (*)"
-                               << ""
-                               << "download";
+        const QString pdf = "pdf Files (*.pdf);;All Files (*)";
+        const QString txt = "txt Files (*.txt);;All Files (*)";
+        const QString none = " Files (*);;All Files (*)";
+        const QStringList no;
+        // clang-format off
+        //                               name            existing            candidate        filter choice        queued
+        QTest::newRow("pdf")             << "a.pdf"       << no                 << "a.pdf"         << pdf << ""           << "a.pdf";
+        QTest::newRow("no suffix")       << "report"      << no                 << "report"        << none << ""          << "report";
+        QTest::newRow("taken")           << "a.pdf"       << QStringList{"a.pdf"} << "a(1).pdf"    << pdf << ""           << "a(1).pdf";
+        QTest::newRow("suffix off")      << "report.pdf"  << no                 << "report.pdf"    << pdf << "report"     << "report.pdf";
+        QTest::newRow("capitals")        << "report.pdf"  << no                 << "report.pdf"    << pdf << "report.PDF" << "report.PDF.pdf";
+        QTest::newRow("suffixed exists") << "report.pdf"  << QStringList{"report.pdf"} << "report(1).pdf" << pdf << "report" << "report(1).pdf";
+        QTest::newRow("dot dot")         << "../../x.pdf" << no                 << "x.pdf"         << pdf << ""           << "x.pdf";
+        QTest::newRow("absolute")        << "/etc/passwd" << no                 << "passwd"        << none << ""          << "passwd";
+        QTest::newRow("backslash")       << "a\\..\\b.txt" << no             << "b.txt"         << txt << ""           << "b.txt";
+        QTest::newRow("control")         << "a\tb\n.txt"  << no                 << "ab.txt"        << txt << ""           << "ab.txt";
+        QTest::newRow("parent")          << ".."          << no                 << "download"      << none << ""          << "download";
+        QTest::newRow("empty")           << ""            << no                 << "download"      << none << ""          << "download";
+        // clang-format on
     }
 
     // The page's downloadFile goes through the save dialog into the queue; the page's name
@@ -265,13 +234,15 @@ private slots:
         QTest::addColumn<bool>("withManager");
         QTest::addColumn<QString>("expected"); // "file uid name", empty: no preview
 
-        // call                                          manager  expected
-        QTest::newRow("numbers") << "'7', '42', 'a.pdf'" << true << "7 42 a.pdf";
-        QTest::newRow("not number") << "'x', '42', 'a.pdf'" << true << "";
-        QTest::newRow("signed") << "'-7', '42', 'a.pdf'" << true << "";
-        QTest::newRow("bad uid") << "'7', ' 42', 'a.pdf'" << true << "";
-        QTest::newRow("overflow") << "'7', '18446744073709551616', 'a'" << true << "";
-        QTest::newRow("no manager") << "'7', '42', 'a.pdf'" << false << "";
+        // clang-format off
+        //                          call                                  manager  expected
+        QTest::newRow("numbers")    << "'7', '42', 'a.pdf'"                  << true  << "7 42 a.pdf";
+        QTest::newRow("not number") << "'x', '42', 'a.pdf'"                  << true  << "";
+        QTest::newRow("signed")     << "'-7', '42', 'a.pdf'"                 << true  << "";
+        QTest::newRow("bad uid")    << "'7', ' 42', 'a.pdf'"                 << true  << "";
+        QTest::newRow("overflow")   << "'7', '18446744073709551616', 'a'"    << true  << "";
+        QTest::newRow("no manager") << "'7', '42', 'a.pdf'"                  << false << "";
+        // clang-format on
     }
 
     // Previews reach the courseware plug-in of the pool, with numeric ids only.

@@ -87,6 +87,7 @@
   if (window.qt && window.QWebChannel) {
     new QWebChannel(qt.webChannelTransport, function (channel) {
       bridge = channel.objects.myCloudDiskWindow || null;
+      document.documentElement.setAttribute("data-bridge", bridge ? "ready" : "none");
     });
   }
 })();

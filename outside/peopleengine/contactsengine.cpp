@@ -30,6 +30,20 @@ void ContactsEngine::init()
 void ContactsEngine::requestData()
 {
     Journal::record("ContactsEngine.requestData");
+    // The offline demo's contacts and groups, so that pickers have someone to offer.
+    {
+        QMutexLocker locker(&m_mutex);
+        if (!m_records.isEmpty())
+            return;
+    }
+    const QList<QPair<ClusterID, QString>> demo = {
+        { ClusterID(20001, 1), QStringLiteral("Ann Lee") },
+        { ClusterID(20002, 1), QStringLiteral("Ben Carter") },
+        { ClusterID(30001, 0), QStringLiteral("Class 3B") },
+        { ClusterID(30002, 0), QStringLiteral("Maths teachers") },
+    };
+    for (const auto &entry : demo)
+        addClusterInfo(QSharedPointer<ClusterInfo>::create(entry.first, entry.second));
 }
 
 void ContactsEngine::requestCreateCluster(const ClusterID &id)

@@ -1,6 +1,7 @@
 #include "journal.h"
 #include "talkengine.h"
 
+#include <QDebug>
 #include <QStringList>
 #include <QThread>
 
@@ -21,6 +22,7 @@ void ChatEngine::sendCloudFile(const ClusterID &to, int addTime, const QString &
 {
     Journal::record("ChatEngine.sendCloudFile",
                     { to.toString(), addTime, bodyText, extra, callingThread() });
+    qInfo() << "ChatEngine.sendCloudFile" << to.toString() << bodyText;
 }
 
 void ChatEngine::sendCloudImage(const std::vector<ClusterID> &to, int addTime,
@@ -32,6 +34,7 @@ void ChatEngine::sendCloudImage(const std::vector<ClusterID> &to, int addTime,
         targets << id.toString();
     Journal::record("ChatEngine.sendCloudImage",
                     { targets, addTime, bodyText, extra, thumbnail, callingThread() });
+    qInfo() << "ChatEngine.sendCloudImage" << targets << bodyText;
 }
 
 QString ChatEngine::cloudImageThumbnail(const QJsonObject &description)

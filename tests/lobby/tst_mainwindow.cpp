@@ -11,6 +11,7 @@
 #include "reconnectwidget.h"
 #include "sharedui.h"
 #include "systemtray.h"
+#include "testenv.h"
 #include "widgetkit.h"
 
 #include <QClipboard>
@@ -441,5 +442,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestMainWindow)
+VUN_TEST_MAIN(TestMainWindow)
 #include "tst_mainwindow.moc"

@@ -13,6 +13,7 @@
 #include "sharedui.h"
 #include "systemtray.h"
 #include "talkengine.h"
+#include "testenv.h"
 
 #include <QTextDocument>
 #include <QtTest>
@@ -572,5 +573,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestNotices)
+VUN_TEST_MAIN(TestNotices)
 #include "tst_notices.moc"

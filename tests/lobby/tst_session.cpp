@@ -8,6 +8,7 @@
 #include "pages/setavatarwidget.h"
 #include "setupguide.h"
 #include "sharedui.h"
+#include "testenv.h"
 #include "widgetkit.h"
 
 #include <QThread>
@@ -282,5 +283,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestSession)
+VUN_TEST_MAIN(TestSession)
 #include "tst_session.moc"

@@ -15,6 +15,7 @@
 #include "testenv.h"
 #include "widgetkit.h"
 
+#include <QFileDialog>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTemporaryDir>
@@ -61,6 +62,7 @@ class TestCloudDisk : public QObject
     QList<ChooserCall> chooserCalls;
     // What the chooser returns: "*" the start path, a relative name one in the start folder.
     QString answer;
+    ImCloudDiskTabWidget::SaveFileChooser chooser;
 
     ImCloudDiskWidget *disk(int index) { return tab->diskWidget(index); }
 
@@ -84,21 +86,23 @@ private slots:
         stalled.stallAfter = 0;
         server.setResource("/files/stalled", stalled);
         CoreEngineControl::signIn(CoreEngineControl::demoUser("teacher"));
-        ImCloudDiskTabWidget::setSaveFileChooser(
-            [this](QWidget *, const QString &caption, const QString &start, const QString &filter) {
-                chooserCalls.append({ caption, start, filter });
-                if (answer == "*")
-                    return start;
-                if (answer.isEmpty() || QFileInfo(answer).isAbsolute())
-                    return answer;
-                return QFileInfo(start).path() + "/" + answer;
-            });
+        chooser = [this](QWidget *, const QString &caption, const QString &start,
+                         const QString &filter) {
+            chooserCalls.append({ caption, start, filter });
+            if (answer == "*")
+                return start;
+            if (answer.isEmpty() || QFileInfo(answer).isAbsolute())
+                return answer;
+            return QFileInfo(start).path() + "/" + answer;
+        };
+        ImCloudDiskTabWidget::setSaveFileChooser(chooser);
     }
 
     void init()
     {
         chooserCalls.clear();
         answer.clear();
+        server.clearRequests();
         tab.reset(new ImCloudDiskTabWidget);
         tab->resize(1000, 700);
         for (int i = 0; i < 2; ++i)
@@ -226,6 +230,35 @@ private slots:
         QTest::qWait(200);
         QCOMPARE(chooserCalls.size(), 1);
         QCOMPARE(tab->downloadBubble()->downloadCount(), 0);
+    }
+
+    // The window closing under the real save dialog (a kick-out) takes the dialog with it:
+    // nothing is queued and nothing is freed twice.
+    void pageClosedUnderTheSaveDialog()
+    {
+        QTemporaryDir root;
+        VunSettings::instance()->setSaveAsFilesPath(root.path());
+        ImCloudDiskTabWidget::setSaveFileChooser({});
+        QPointer<ImCloudDiskTabWidget> page(tab.get());
+        QPointer<QFileDialog> dialog;
+        QTimer watch;
+        connect(&watch, &QTimer::timeout, this, [&] {
+            for (QWidget *top : QApplication::topLevelWidgets()) {
+                if (auto *d = qobject_cast<QFileDialog *>(top); d && d->isVisible() && !dialog) {
+                    dialog = d;
+                    QTimer::singleShot(0, this, [this] { tab.reset(); });
+                }
+            }
+        });
+        watch.start(20);
+        runScript(1, "bridge.downloadFile('1', 'files/stalled', 'a.pdf', '')");
+        QTRY_VERIFY_WITH_TIMEOUT(!page, 10000);
+        watch.stop();
+        ImCloudDiskTabWidget::setSaveFileChooser(chooser);
+        QVERIFY(!dialog);
+        QTest::qWait(100);
+        QVERIFY(server.requests("GET", "/files/stalled").isEmpty());
+        QVERIFY(!QFile::exists(root.filePath("a.pdf")));
     }
 
     void previewFile_data()

@@ -27,8 +27,12 @@ bool parseId(const QString &text, quint64 &value)
 
 ImCloudWebBridge::ImCloudWebBridge(VunWebView *view, ImCloudDiskWidget *parent)
     : VunWebBridge(view, parent)
-    , disk(parent)
 {
+}
+
+ImCloudDiskWidget *ImCloudWebBridge::disk() const
+{
+    return qobject_cast<ImCloudDiskWidget *>(parent());
 }
 
 // Downloads and shares run modal dialogs. Run inside the page's call they would nest an
@@ -37,9 +41,11 @@ ImCloudWebBridge::ImCloudWebBridge(VunWebView *view, ImCloudDiskWidget *parent)
 void ImCloudWebBridge::downloadFile(const QString &fileId, const QString &sourceUrl,
                                     const QString &fileName, const QString &iconBase64Data)
 {
-    QPointer<ImCloudDiskWidget> target(disk);
+    QPointer<ImCloudDiskWidget> target(disk());
+    if (!target)
+        return;
     QMetaObject::invokeMethod(
-        disk,
+        target,
         [=] {
             if (target)
                 target->forwardDownloadFile(fileId, sourceUrl, fileName, iconBase64Data);
@@ -49,9 +55,11 @@ void ImCloudWebBridge::downloadFile(const QString &fileId, const QString &source
 
 void ImCloudWebBridge::shareFile(const QString &data)
 {
-    QPointer<ImCloudDiskWidget> target(disk);
+    QPointer<ImCloudDiskWidget> target(disk());
+    if (!target)
+        return;
     QMetaObject::invokeMethod(
-        disk,
+        target,
         [=] {
             if (target)
                 target->forwardShareFile(data);

@@ -24,5 +24,5 @@ public slots:
     void previewFile(const QString &fileId, const QString &uid, const QString &fileName);
 
 private:
-    ImCloudDiskWidget *disk;
+    ImCloudDiskWidget *disk() const;
 };

@@ -136,19 +136,19 @@ private slots:
         const QString none = " Files (*);;All Files (*)";
         const QStringList no;
         // clang-format off
-        //                               name            existing            candidate        filter choice        queued
-        QTest::newRow("pdf")             << "a.pdf"       << no                 << "a.pdf"         << pdf << ""           << "a.pdf";
-        QTest::newRow("no suffix")       << "report"      << no                 << "report"        << none << ""          << "report";
-        QTest::newRow("taken")           << "a.pdf"       << QStringList{"a.pdf"} << "a(1).pdf"    << pdf << ""           << "a(1).pdf";
-        QTest::newRow("suffix off")      << "report.pdf"  << no                 << "report.pdf"    << pdf << "report"     << "report.pdf";
-        QTest::newRow("capitals")        << "report.pdf"  << no                 << "report.pdf"    << pdf << "report.PDF" << "report.PDF.pdf";
-        QTest::newRow("suffixed exists") << "report.pdf"  << QStringList{"report.pdf"} << "report(1).pdf" << pdf << "report" << "report(1).pdf";
-        QTest::newRow("dot dot")         << "../../x.pdf" << no                 << "x.pdf"         << pdf << ""           << "x.pdf";
-        QTest::newRow("absolute")        << "/etc/passwd" << no                 << "passwd"        << none << ""          << "passwd";
-        QTest::newRow("backslash")       << "a\\..\\b.txt" << no             << "b.txt"         << txt << ""           << "b.txt";
-        QTest::newRow("control")         << "a\tb\n.txt"  << no                 << "ab.txt"        << txt << ""           << "ab.txt";
-        QTest::newRow("parent")          << ".."          << no                 << "download"      << none << ""          << "download";
-        QTest::newRow("empty")           << ""            << no                 << "download"      << none << ""          << "download";
+        //                                  name              existing                     candidate          filter    choice          queued
+        QTest::newRow("pdf")             << "a.pdf"        << no                        << "a.pdf"         << pdf  << ""           << "a.pdf";
+        QTest::newRow("no suffix")       << "report"       << no                        << "report"        << none << ""           << "report";
+        QTest::newRow("taken")           << "a.pdf"        << QStringList{"a.pdf"}      << "a(1).pdf"      << pdf  << ""           << "a(1).pdf";
+        QTest::newRow("suffix off")      << "report.pdf"   << no                        << "report.pdf"    << pdf  << "report"     << "report.pdf";
+        QTest::newRow("capitals")        << "report.pdf"   << no                        << "report.pdf"    << pdf  << "report.PDF" << "report.PDF.pdf";
+        QTest::newRow("suffixed exists") << "report.pdf"   << QStringList{"report.pdf"} << "report(1).pdf" << pdf  << "report"     << "report(1).pdf";
+        QTest::newRow("dot dot")         << "../../x.pdf"  << no                        << "x.pdf"         << pdf  << ""           << "x.pdf";
+        QTest::newRow("absolute")        << "/etc/passwd"  << no                        << "passwd"        << none << ""           << "passwd";
+        QTest::newRow("backslash")       << "a\\..\\b.txt" << no                        << "b.txt"         << txt  << ""           << "b.txt";
+        QTest::newRow("control")         << "a\tb\n.txt"   << no                        << "ab.txt"        << txt  << ""           << "ab.txt";
+        QTest::newRow("parent")          << ".."           << no                        << "download"      << none << ""           << "download";
+        QTest::newRow("empty")           << ""             << no                        << "download"      << none << ""           << "download";
         // clang-format on
     }
 
@@ -268,13 +268,13 @@ private slots:
         QTest::addColumn<QString>("expected"); // "file uid name", empty: no preview
 
         // clang-format off
-        //                          call                                  manager  expected
-        QTest::newRow("numbers")    << "'7', '42', 'a.pdf'"                  << true  << "7 42 a.pdf";
-        QTest::newRow("not number") << "'x', '42', 'a.pdf'"                  << true  << "";
-        QTest::newRow("signed")     << "'-7', '42', 'a.pdf'"                 << true  << "";
-        QTest::newRow("bad uid")    << "'7', ' 42', 'a.pdf'"                 << true  << "";
-        QTest::newRow("overflow")   << "'7', '18446744073709551616', 'a'"    << true  << "";
-        QTest::newRow("no manager") << "'7', '42', 'a.pdf'"                  << false << "";
+        //                             call                                  manager    expected
+        QTest::newRow("numbers")    << "'7', '42', 'a.pdf'"               << true  << "7 42 a.pdf";
+        QTest::newRow("not number") << "'x', '42', 'a.pdf'"               << true  << "";
+        QTest::newRow("signed")     << "'-7', '42', 'a.pdf'"              << true  << "";
+        QTest::newRow("bad uid")    << "'7', ' 42', 'a.pdf'"              << true  << "";
+        QTest::newRow("overflow")   << "'7', '18446744073709551616', 'a'" << true  << "";
+        QTest::newRow("no manager") << "'7', '42', 'a.pdf'"               << false << "";
         // clang-format on
     }
 

@@ -154,7 +154,7 @@ private slots:
         QTest::addColumn<bool>("unwritable");
 
         // clang-format off
-        //                          status  cut      resetAfter    unwritable
+        //                             status    cut      resetAfter     unwritable
         QTest::newRow("404")        << 404 << false << qint64(-1)  << false;
         QTest::newRow("cut body")   << 200 << true  << qint64(-1)  << false;
         QTest::newRow("reset")      << 200 << false << qint64(100) << false;
@@ -213,11 +213,11 @@ private slots:
 
         // clang-format off
         //                      received               total                  sizes text
-        QTest::newRow("bytes")  << qint64(0)           << qint64(1023)        << "0Byte/1,023Byte";
-        QTest::newRow("kb")     << qint64(1024)        << qint64(1048575)     << "1.0KB/1,024.0KB";
-        QTest::newRow("mb")     << qint64(1048576)     << qint64(1073741823)  << "1.0MB/1,024.0MB";
-        QTest::newRow("gb")     << qint64(1073741824)  << qint64(5368709120)  << "1.0GB/5.0GB";
-        QTest::newRow("unknown") << qint64(10)         << qint64(-1)          << "10Byte/-1Byte";
+        QTest::newRow("bytes")   << qint64(0)          << qint64(1023)       << "0Byte/1,023Byte";
+        QTest::newRow("kb")      << qint64(1024)       << qint64(1048575)    << "1.0KB/1,024.0KB";
+        QTest::newRow("mb")      << qint64(1048576)    << qint64(1073741823) << "1.0MB/1,024.0MB";
+        QTest::newRow("gb")      << qint64(1073741824) << qint64(5368709120) << "1.0GB/5.0GB";
+        QTest::newRow("unknown") << qint64(10)         << qint64(-1)         << "10Byte/-1Byte";
         // clang-format on
     }
 
@@ -256,18 +256,18 @@ private slots:
         QTest::addColumn<QString>("icon");
 
         // clang-format off
-        //                     file          icon
-        QTest::newRow("mp4")   << "a.mp4"    << "file_video";
-        QTest::newRow("docx")  << "a.docx"   << "file_word";
-        QTest::newRow("go")    << "a.go"     << "file_txt";
-        QTest::newRow("aac")   << "a.aac"    << "file_audio";
-        QTest::newRow("pptm")  << "a.pptm"   << "file_ppt";
-        QTest::newRow("pdf")   << "a.pdf"    << "file_pdf";
-        QTest::newRow("PDF")   << "a.PDF"    << "file_default";
-        QTest::newRow("png")   << "a.png"    << "file_image";
-        QTest::newRow("qip")   << "a.qip"    << "file_vun";
-        QTest::newRow("none")  << "README"   << "file_default";
-        QTest::newRow("zip")   << "a.tar.gz" << "file_default";
+        //                       file          icon
+        QTest::newRow("mp4")  << "a.mp4"    << "file_video";
+        QTest::newRow("docx") << "a.docx"   << "file_word";
+        QTest::newRow("go")   << "a.go"     << "file_txt";
+        QTest::newRow("aac")  << "a.aac"    << "file_audio";
+        QTest::newRow("pptm") << "a.pptm"   << "file_ppt";
+        QTest::newRow("pdf")  << "a.pdf"    << "file_pdf";
+        QTest::newRow("PDF")  << "a.PDF"    << "file_default";
+        QTest::newRow("png")  << "a.png"    << "file_image";
+        QTest::newRow("qip")  << "a.qip"    << "file_vun";
+        QTest::newRow("none") << "README"   << "file_default";
+        QTest::newRow("zip")  << "a.tar.gz" << "file_default";
         // clang-format on
     }
 

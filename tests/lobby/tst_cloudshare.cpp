@@ -179,16 +179,16 @@ private slots:
         const QString muted = "AcommaB is muted, please unmute retry";
         // clang-format off
         //                            description  recipients                                   chat-engine calls                                                  warning
-        QTest::newRow("file")         << notes << QList<ClusterID>{person(11), group(23)}     << QStringList{"file 11:1 " + notesBody, "file 23:0 " + notesBody} << "";
-        QTest::newRow("image")        << photo << QList<ClusterID>{person(11), group(23)}     << QStringList{"image 11:1,23:0 " + imageBody() + " T"}          << "";
-        QTest::newRow("muted A B")    << notes << QList<ClusterID>{group(21), group(22), group(23)} << QStringList{"file 23:0 " + notesBody}                   << muted;
-        QTest::newRow("all muted")    << notes << QList<ClusterID>{group(21), group(22)}      << QStringList{}                                                   << muted;
-        QTest::newRow("look up")      << notes << QList<ClusterID>{lookUp(31)}                << QStringList{"file 31:1 " + notesBody}                           << "";
-        QTest::newRow("nobody")       << notes << QList<ClusterID>{}                          << QStringList{}                                                   << "";
-        QTest::newRow("no extension") << R"({"shareId":"s2","fileName":"notes","fileExtension":"","fileSize":"12"})" << QList<ClusterID>{group(23)} << QStringList{"file 23:0 " + fileBody("notes", "12288", "s2")} << "";
-        QTest::newRow("negative size") << R"({"shareId":"s1","fileName":"a","fileExtension":"txt","fileSize":-3})"   << QList<ClusterID>{group(23)} << QStringList{"file 23:0 " + fileBody("a.txt", "0")} << "";
-        QTest::newRow("text size")    << R"({"shareId":"s1","fileName":"a","fileExtension":"txt","fileSize":"3kb"})"  << QList<ClusterID>{group(23)} << QStringList{"file 23:0 " + fileBody("a.txt", "0")} << "";
-        QTest::newRow("huge size")    << R"({"shareId":"s1","fileName":"a","fileExtension":"txt","fileSize":"18014398509481984"})" << QList<ClusterID>{group(23)} << QStringList{"file 23:0 " + fileBody("a.txt", "0")} << "";
+        QTest::newRow("file")          << notes                                                                                     << QList<ClusterID>{person(11), group(23)}           << QStringList{"file 11:1 " + notesBody, "file 23:0 " + notesBody} << "";
+        QTest::newRow("image")         << photo                                                                                     << QList<ClusterID>{person(11), group(23)}           << QStringList{"image 11:1,23:0 " + imageBody() + " T"}            << "";
+        QTest::newRow("muted A B")     << notes                                                                                     << QList<ClusterID>{group(21), group(22), group(23)} << QStringList{"file 23:0 " + notesBody}                           << muted;
+        QTest::newRow("all muted")     << notes                                                                                     << QList<ClusterID>{group(21), group(22)}            << QStringList{}                                                   << muted;
+        QTest::newRow("look up")       << notes                                                                                     << QList<ClusterID>{lookUp(31)}                      << QStringList{"file 31:1 " + notesBody}                           << "";
+        QTest::newRow("nobody")        << notes                                                                                     << QList<ClusterID>{}                                << QStringList{}                                                   << "";
+        QTest::newRow("no extension")  << R"({"shareId":"s2","fileName":"notes","fileExtension":"","fileSize":"12"})"               << QList<ClusterID>{group(23)}                       << QStringList{"file 23:0 " + fileBody("notes", "12288", "s2")}    << "";
+        QTest::newRow("negative size") << R"({"shareId":"s1","fileName":"a","fileExtension":"txt","fileSize":-3})"                  << QList<ClusterID>{group(23)}                       << QStringList{"file 23:0 " + fileBody("a.txt", "0")}              << "";
+        QTest::newRow("text size")     << R"({"shareId":"s1","fileName":"a","fileExtension":"txt","fileSize":"3kb"})"               << QList<ClusterID>{group(23)}                       << QStringList{"file 23:0 " + fileBody("a.txt", "0")}              << "";
+        QTest::newRow("huge size")     << R"({"shareId":"s1","fileName":"a","fileExtension":"txt","fileSize":"18014398509481984"})" << QList<ClusterID>{group(23)}                       << QStringList{"file 23:0 " + fileBody("a.txt", "0")}              << "";
         // clang-format on
     }
 

@@ -336,6 +336,8 @@ private slots:
         const QString personal = server.url(CloudDiskTestPage::pagePath(1)).toString();
         QTRY_COMPARE(loadsOf(personal), 2);
         QCOMPARE(loadsOf(company), 2);
+        // The web engine replaces the first navigation by the second before sending it: the
+        // server sees at least one request per page.
         QTRY_VERIFY(requestsOf(1) >= 1 && requestsOf(2) >= 1);
         for (int i = 0; i < 2; ++i)
             QTRY_COMPARE_WITH_TIMEOUT(title(disk(i)), QStringLiteral("bridge"), 20000);

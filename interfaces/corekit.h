@@ -10,6 +10,7 @@
 #include "corekit/componentinterface.h"
 #include "corekit/filedownloader.h"
 #include "corekit/filetransfermanager.h"
+#include "corekit/filetransferstatusop.h"
 #include "corekit/gammarampsetter.h"
 #include "corekit/iclassroommgr.h"
 #include "corekit/icoursewaremgr.h"

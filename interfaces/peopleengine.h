@@ -16,6 +16,8 @@
 #include <QObject>
 #include <QSet>
 #include <QSharedPointer>
+#include <functional>
+#include <vector>
 
 namespace VunEngine {
 
@@ -47,6 +49,13 @@ public:
     void clearClusterInfos();
     void setWaitingSync(const ClusterID &id, bool waiting);
 
+    // Fetches the records of `ids` (looked up by number) and calls `done` once, from a
+    // thread of its own, with the ids whose records are then known. Offline the "server"
+    // holds the records set by addFetchableClusterInfo: a fetch moves them into the store.
+    using ClusterInfosCallback = std::function<void(const std::vector<ClusterID> &)>;
+    void requestClusterInfos(const std::vector<ClusterID> &ids, ClusterInfosCallback done);
+    void addFetchableClusterInfo(const QSharedPointer<ClusterInfo> &info);
+
 signals:
     void createClusterFinished(VunEngine::ClusterID id);
 
@@ -56,6 +65,7 @@ private:
     mutable QMutex m_mutex;
     QHash<QString, QSharedPointer<ClusterInfo>> m_records;
     QSet<QString> m_waiting;
+    QHash<quint64, QSharedPointer<ClusterInfo>> m_fetchable;
 };
 
 } // namespace VunEngine

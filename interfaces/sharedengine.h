@@ -3,8 +3,10 @@
 // engines.
 
 #include <QMetaType>
+#include <QSet>
 #include <QSharedPointer>
 #include <QString>
+#include <QVariant>
 #include <QtGlobal>
 
 namespace VunEngine {
@@ -54,11 +56,37 @@ public:
     ClusterID id() const { return m_id; }
     QString name() const { return m_name; }
     QSharedPointer<ClusterUserConfig> userConfig() const { return m_config; }
+    // Whether the member `uid` may not post in this chat (a group's mute).
+    bool isMute(quint64 uid) const { return m_muted.contains(uid); }
+    void setMute(quint64 uid, bool muted)
+    {
+        if (muted)
+            m_muted.insert(uid);
+        else
+            m_muted.remove(uid);
+    }
 
 private:
     ClusterID m_id;
     QString m_name;
     QSharedPointer<ClusterUserConfig> m_config;
+    QSet<quint64> m_muted;
+};
+
+// A chat message as the engines pass it around. Its extra is a JSON object kept as compact
+// JSON text; values are read and written by key.
+class ChatMsg
+{
+public:
+    ChatMsg() = default;
+
+    // The value under `key`, `defaultValue` when the extra has none.
+    QVariant decodeFromExtra(const QString &key, const QVariant &defaultValue) const;
+    void encodeToExtra(const QString &key, const QVariant &value);
+    QString extra() const { return m_extra; }
+
+private:
+    QString m_extra;
 };
 
 class CommonEngine

@@ -6,8 +6,12 @@
 // For tests the unread count is set directly (setUnreadMessageCount emits updateSessions, as
 // the server's answer would); offline, requestData answers with the demo's unread messages.
 
+#include "sharedengine.h"
+
 #include <QAtomicInt>
+#include <QJsonObject>
 #include <QObject>
+#include <vector>
 
 namespace VunEngine {
 
@@ -27,6 +31,17 @@ public:
     // answers from now on count none unread. The count changes later, as the server's
     // answer would arrive.
     void markAllRead();
+
+    // Shared cloud-disk files. `bodyText` is the shared file's JSON body, `extra` the
+    // message's extra; offline each call is only journalled (with the calling thread).
+    // One message to one chat.
+    void sendCloudFile(const ClusterID &to, int addTime, const QString &bodyText,
+                       const QString &extra);
+    // One picture message to several chats.
+    void sendCloudImage(const std::vector<ClusterID> &to, int addTime, const QString &bodyText,
+                        const QString &extra, const QString &thumbnail);
+    // The thumbnail text of a shared picture: the description's "thumbnail" offline.
+    QString cloudImageThumbnail(const QJsonObject &description);
 
 signals:
     void deleteSessions();

@@ -3,6 +3,7 @@
 // buttons, frameless-window helper, emoticon packages, dialog frame, busy indicator, short
 // pop-up messages). One header per class below.
 
+#include "widgetkit/chattextedit.h"
 #include "widgetkit/emotemanager.h"
 #include "widgetkit/emotionmanager.h"
 #include "widgetkit/framelesshelper.h"

@@ -52,7 +52,8 @@ public:
     // The server's base address, without a trailing slash (setting "serverUrl").
     QString getServerUrl() const;
     QDateTime getServerTime() const;
-    // The HTML page of a cloud disk for a web view.
+    // The address of a cloud disk's web page for a web view's loadHtml:
+    // getServerUrl() + "/clouddisk/index.html?type=<type>".
     QString getCloudDiskPage(CLOUD_DISK_TYPE type, quint64 folderId = 0, int options = 0) const;
 
     // Tell the server the client is ready; answered by signalUserInfoGet and

@@ -12,6 +12,7 @@ namespace {
 // A transfer that receives nothing for this long is given up.
 constexpr int kStallTimeoutMs = 60000;
 constexpr qint64 kSpeedIntervalMs = 1000;
+constexpr qint64 kReadBufferSize = 1024 * 1024;
 
 } // namespace
 
@@ -84,6 +85,9 @@ bool FileDownloader::download(QNetworkRequest::CacheLoadControl cacheControl)
     request.setRawHeader("Accept-Encoding", "identity");
     request.setTransferTimeout(kStallTimeoutMs);
     m_reply = m_manager->get(request);
+    // Without a limit the network thread buffers everything the server sends while this
+    // thread is busy: memory grows with the file, and the large copies slow the reads more.
+    m_reply->setReadBufferSize(kReadBufferSize);
     connect(m_reply, &QNetworkReply::readyRead, this, &FileDownloader::onReadyRead);
     connect(m_reply, &QNetworkReply::downloadProgress, this, &FileDownloader::downloadProgress);
     connect(m_reply, &QNetworkReply::finished, this, &FileDownloader::onReplyFinished);

@@ -19,11 +19,6 @@ QReadWriteLock g_engineLock;
 
 const QString kDefaultServer = QStringLiteral("https://api.quorvel.example");
 
-QString htmlEscaped(const QString &text)
-{
-    return text.toHtmlEscaped();
-}
-
 } // namespace
 
 namespace VunEngine {
@@ -180,19 +175,7 @@ QString CoreEngine::getCloudDiskPage(CLOUD_DISK_TYPE type, quint64 folderId, int
 {
     Journal::record(QStringLiteral("CoreEngine.getCloudDiskPage"),
                     { int(type), folderId, options });
-    const bool company = type == CLOUD_DISK_COMPANY;
-    const QString title
-        = company ? QStringLiteral("Company CloudDisk") : QStringLiteral("My CloudDisk");
-    const QStringList files = company
-        ? QStringList { QStringLiteral("Term plan.docx"), QStringLiteral("Staff handbook.pdf") }
-        : QStringList { QStringLiteral("Lesson 1 slides.pptx"), QStringLiteral("Worksheet.pdf"),
-                        QStringLiteral("Class photo.jpg") };
-    QString rows;
-    for (const QString &file : files)
-        rows += QStringLiteral("<li>%1</li>").arg(htmlEscaped(file));
-    return QStringLiteral("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>%1</title>"
-                          "</head><body><h3>%1</h3><p>%2</p><ul>%3</ul></body></html>")
-        .arg(title, htmlEscaped(getDisplayName()), rows);
+    return getServerUrl() + QStringLiteral("/clouddisk/index.html?type=%1").arg(int(type));
 }
 
 bool CoreEngine::requestLoginReady()

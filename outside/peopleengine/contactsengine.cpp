@@ -30,18 +30,29 @@ void ContactsEngine::init()
 void ContactsEngine::requestData()
 {
     Journal::record("ContactsEngine.requestData");
-    // The offline demo's contacts, answered as the server would.
+    // The offline demo's contacts and groups, answered as the server would, so that the
+    // search and the pickers have someone to offer; a store filled already stays as it is.
     QMetaObject::invokeMethod(
         this,
         [this] {
-            const QList<QPair<quint64, QString>> demo = {
-                { 20001, QStringLiteral("Ada Brooks") },  { 20002, QStringLiteral("Chen Wei") },
-                { 20003, QStringLiteral("María López") }, { 20004, QStringLiteral("Tom Harris") },
-                { 20005, QStringLiteral("Yuki Sato") },
+            {
+                QMutexLocker locker(&m_mutex);
+                if (!m_records.isEmpty())
+                    return;
+            }
+            const QList<QPair<ClusterID, QString>> demo = {
+                { ClusterID(20001, 1), QStringLiteral("Ada Brooks") },
+                { ClusterID(20002, 1), QStringLiteral("Chen Wei") },
+                { ClusterID(20003, 1), QStringLiteral("María López") },
+                { ClusterID(20004, 1), QStringLiteral("Tom Harris") },
+                { ClusterID(20005, 1), QStringLiteral("Yuki Sato") },
+                { ClusterID(20006, 1), QStringLiteral("Ann Lee") },
+                { ClusterID(20007, 1), QStringLiteral("Ben Carter") },
+                { ClusterID(30001, 0), QStringLiteral("Class 3B") },
+                { ClusterID(30002, 0), QStringLiteral("Maths teachers") },
             };
-            for (const auto &contact : demo)
-                addClusterInfo(QSharedPointer<ClusterInfo>::create(ClusterID(contact.first, 1),
-                                                                   contact.second));
+            for (const auto &entry : demo)
+                addClusterInfo(QSharedPointer<ClusterInfo>::create(entry.first, entry.second));
         },
         Qt::QueuedConnection);
 }

@@ -1,6 +1,7 @@
 #include "testenv.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <cstdio>
@@ -38,6 +39,25 @@ void setPath(const char *name, const QString &path)
     qputenv(name, QFile::encodeName(path));
 }
 
+void setIfUnset(const char *name, const QByteArray &value)
+{
+    if (qEnvironmentVariableIsEmpty(name))
+        qputenv(name, value);
+}
+
+// Any window of the client may hold web views (the main window's cloud-disk page does), so
+// every test program can start the web engine headless: in software, without the GPU, with
+// shared OpenGL contexts (set before the application object exists), and without Chromium's
+// sandbox when running as root, where it refuses to start.
+void prepareWebEngine()
+{
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    setIfUnset("QT_QUICK_BACKEND", "software");
+    setIfUnset("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu");
+    if (geteuid() == 0)
+        setIfUnset("QTWEBENGINE_DISABLE_SANDBOX", "1");
+}
+
 } // namespace
 
 namespace TestEnv {
@@ -68,6 +88,7 @@ void isolate()
     const QString runtime = home + "/runtime";
     setPath("XDG_RUNTIME_DIR", runtime);
     QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    prepareWebEngine();
 }
 
 QString home()

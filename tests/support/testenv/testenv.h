@@ -4,7 +4,9 @@
 // when the program ends, so AppData, the cache, the registry store and the temporary folder
 // never reach a real user's files. It must run before the application object exists and
 // before anything asks QStandardPaths or QDir::tempPath(); calling it again does nothing.
-// Child processes a test starts inherit the private folders.
+// Child processes a test starts inherit the private folders. It also prepares the web engine
+// to run headless (software rendering, no GPU, shared OpenGL contexts, no sandbox as root),
+// as any of the client's windows may hold web views.
 //
 // Test files use the VUN_TEST_* macros in place of QTest's QTEST_* macros; a test with a main
 // of its own calls TestEnv::isolate() as its first statement.

@@ -1,0 +1,145 @@
+#include "imclouddiskwidget.h"
+
+#include "imcloudwebbridge.h"
+#include "widgetkit/vunwebpage.h"
+#include "widgetkit/vunwebview.h"
+#include "widgetkit/waitingspinnerwidget.h"
+
+#include <QDebug>
+#include <QTimer>
+#include <QVBoxLayout>
+
+using VunEngine::CoreEngine;
+
+ImCloudDiskWidget::ImCloudDiskWidget(QWidget *parent)
+    : QWidget(parent)
+    , webView(new VunWebView(this))
+    , spinner(nullptr)
+    , loadTimer(new QTimer(this))
+    , bridge(nullptr)
+{
+    webView->webPage()->setOpenLinkPolicy(VunWebPage::ForeignOutside);
+    bridge = new ImCloudWebBridge(webView, this);
+    webView->registerObject(bridge, "myCloudDiskWindow");
+    connect(webView, &VunWebView::signalPageLoadFinished, this, &ImCloudDiskWidget::pageLoadFinish);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(webView);
+
+    spinner = new WaitingSpinnerWidget(this, true, true);
+    spinner->setInnerRadius(4);
+    spinner->setLineLength(15);
+    spinner->setLineWidth(6);
+    spinner->setBorderRaius(4.0);
+    spinner->setOpacity(0.5);
+
+    loadTimer->setInterval(10000);
+    connect(loadTimer, &QTimer::timeout, this, &ImCloudDiskWidget::timeOutSlot);
+    CoreEngine *engine = CoreEngine::instance();
+    connect(engine, &CoreEngine::signalBasicBreakdown, this,
+            &ImCloudDiskWidget::basicBreakdownSlot);
+    connect(engine, &CoreEngine::signalBasicReconnected, this,
+            &ImCloudDiskWidget::basicReconnectedSlot);
+}
+
+void ImCloudDiskWidget::setCloudDiskType(CLOUD_DISK_TYPE type)
+{
+    this->type = type;
+    const QString page = CoreEngine::instance()->getCloudDiskPage(type, 0, 0);
+    qInfo() << "---im clouddisk print:" << page;
+    webView->loadHtml(page);
+    webView->show();
+}
+
+void ImCloudDiskWidget::reloadCloudDisk()
+{
+    setCloudDiskType(type);
+}
+
+void ImCloudDiskWidget::refreshWebpage()
+{
+    const bool loaded = webView->isLoadedFinished();
+    qInfo() << QString("---im clouddisk print: %1 loadFinish flag %2")
+                   .arg(webView->url().toString())
+                   .arg(loaded ? 1 : 0);
+    if (loaded && !webView->url().isEmpty()) {
+        webView->page()->runJavaScript("refresh()");
+    } else {
+        reloadCloudDisk();
+        startLoading();
+    }
+}
+
+void ImCloudDiskWidget::resetCloudDisk()
+{
+    webView->resetLoadedFinishedFlag();
+}
+
+void ImCloudDiskWidget::startLoading()
+{
+    spinner->stop();
+    spinner->setText(tr("Loading"));
+    spinner->start();
+    loadTimer->start();
+}
+
+void ImCloudDiskWidget::stopLoading()
+{
+    if (loadTimer->isActive())
+        loadTimer->stop();
+    spinner->stop();
+    spinner->hide();
+    spinner->repaint();
+}
+
+void ImCloudDiskWidget::pageLoadFinish()
+{
+    stopLoading();
+}
+
+void ImCloudDiskWidget::timeOutSlot()
+{
+    stopLoading();
+    if (retryCount >= 1) {
+        retryCount = 0;
+        return;
+    }
+    if (!webView->isLoadedFinished()) {
+        reloadCloudDisk();
+        startLoading();
+        ++retryCount;
+    }
+}
+
+void ImCloudDiskWidget::basicBreakdownSlot()
+{
+    qInfo() << "---im clouddisk print:"
+            << "BasicBreakdown";
+    resetCloudDisk();
+}
+
+void ImCloudDiskWidget::basicReconnectedSlot()
+{
+    qInfo() << "---im clouddisk print:"
+            << "BasicReconnected";
+    reloadCloudDisk();
+}
+
+void ImCloudDiskWidget::forwardDownloadFile(const QString &fileId, const QString &sourceUrl,
+                                            const QString &fileName, const QString &iconBase64Data)
+{
+    // An empty address would fetch the server's own start page under the file's name.
+    if (sourceUrl.isEmpty()) {
+        qInfo() << "---im clouddisk print: download without an address ignored" << fileName;
+        return;
+    }
+    const QString url = CoreEngine::instance()->getServerUrl() + "/" + sourceUrl;
+    emit signalDownloadFile(fileId, url, fileName, iconBase64Data);
+}
+
+void ImCloudDiskWidget::forwardShareFile(const QString &data)
+{
+    emit signalShareFile(data);
+}

@@ -1,0 +1,57 @@
+#pragma once
+// One cloud disk: the service's web page of one disk type in a VunWebView, with its bridge
+// "myCloudDiskWindow", a busy indicator and a 10-second load watch. Only documents of the
+// page's own origin reach the bridge. A lost server link makes the next refresh reload the
+// page; a restored link reloads it. Owned by the cloud-disk page; GUI thread.
+
+#include "enginecore/coreengine.h"
+
+#include <QWidget>
+
+class ImCloudWebBridge;
+class QTimer;
+class VunWebView;
+class WaitingSpinnerWidget;
+
+class ImCloudDiskWidget : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit ImCloudDiskWidget(QWidget *parent = nullptr);
+
+    // Loads the page of a disk type.
+    void setCloudDiskType(CLOUD_DISK_TYPE type);
+    CLOUD_DISK_TYPE cloudDiskType() const { return type; }
+    VunWebView *view() const { return webView; }
+
+    // Called by the bridge with the page's values.
+    void forwardDownloadFile(const QString &fileId, const QString &sourceUrl,
+                             const QString &fileName, const QString &iconBase64Data);
+    void forwardShareFile(const QString &data);
+
+public slots:
+    void reloadCloudDisk();
+    void refreshWebpage();
+    void resetCloudDisk();
+    void startLoading();
+
+signals:
+    void signalDownloadFile(QString fileId, QString url, QString fileName, QString iconBase64Data);
+    void signalShareFile(QString data);
+
+private slots:
+    void basicReconnectedSlot();
+    void basicBreakdownSlot();
+    void pageLoadFinish();
+    void stopLoading();
+    void timeOutSlot();
+
+private:
+    VunWebView *webView;
+    CLOUD_DISK_TYPE type = CLOUD_DISK_PERSONAL;
+    WaitingSpinnerWidget *spinner;
+    QTimer *loadTimer;
+    int retryCount = 0;
+    ImCloudWebBridge *bridge;
+};

@@ -10,6 +10,8 @@
 #include "widgetkit/simplemessagepopup.h"
 #include "widgetkit/vunmessagebox.h"
 #include "widgetkit/vundialog.h"
+#include "widgetkit/vunfontbox.h"
+#include "widgetkit/vunmenu.h"
 #include "widgetkit/vunpopupbutton.h"
 #include "widgetkit/vuntitlebar.h"
 #include "widgetkit/vunwebbridge.h"

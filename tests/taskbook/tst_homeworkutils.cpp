@@ -70,23 +70,25 @@ private slots:
     {
         QTest::addColumn<QSize>("input");
         QTest::addColumn<QSize>("expected");
-        //                                   input              expected
-        QTest::newRow("1600x1200 below") << QSize(1600, 1200) << QSize(1600, 1200);
-        QTest::newRow("1920x1080 on") << QSize(1920, 1080) << QSize(1920, 1080);
-        QTest::newRow("1920x1920 on") << QSize(1920, 1920) << QSize(1920, 1920);
-        QTest::newRow("2000x1500 one") << QSize(2000, 1500) << QSize(1920, 1440);
-        QTest::newRow("4000x3000 both") << QSize(4000, 3000) << QSize(1920, 1440);
-        QTest::newRow("3000x2000 both") << QSize(3000, 2000) << QSize(1920, 1280);
-        QTest::newRow("1500x2000 tall") << QSize(1500, 2000) << QSize(1440, 1920);
-        QTest::newRow("2400x1000 strip") << QSize(2400, 1000) << QSize(2400, 1000);
-        QTest::newRow("1000x4000 strip") << QSize(1000, 4000) << QSize(1000, 4000);
-        QTest::newRow("2500x8000 strip") << QSize(2500, 8000) << QSize(1920, 6144);
-        QTest::newRow("4000x2000 r=2") << QSize(4000, 2000) << QSize(3840, 1920);
-        QTest::newRow("2000x4000 r=0.5") << QSize(2000, 4000) << QSize(1920, 3840);
-        QTest::newRow("3840x1920 r=2") << QSize(3840, 1920) << QSize(3840, 1920);
-        QTest::newRow("1000x2000 r=0.5") << QSize(1000, 2000) << QSize(1000, 2000);
-        QTest::newRow("2001x1000 r>2") << QSize(2001, 1000) << QSize(2001, 1000);
+        // clang-format off
+        //                                  input                expected
+        QTest::newRow("1600x1200 below")  << QSize(1600, 1200) << QSize(1600, 1200);
+        QTest::newRow("1920x1080 on")     << QSize(1920, 1080) << QSize(1920, 1080);
+        QTest::newRow("1920x1920 on")     << QSize(1920, 1920) << QSize(1920, 1920);
+        QTest::newRow("2000x1500 one")    << QSize(2000, 1500) << QSize(1920, 1440);
+        QTest::newRow("4000x3000 both")   << QSize(4000, 3000) << QSize(1920, 1440);
+        QTest::newRow("3000x2000 both")   << QSize(3000, 2000) << QSize(1920, 1280);
+        QTest::newRow("1500x2000 tall")   << QSize(1500, 2000) << QSize(1440, 1920);
+        QTest::newRow("2400x1000 strip")  << QSize(2400, 1000) << QSize(2400, 1000);
+        QTest::newRow("1000x4000 strip")  << QSize(1000, 4000) << QSize(1000, 4000);
+        QTest::newRow("2500x8000 strip")  << QSize(2500, 8000) << QSize(1920, 6144);
+        QTest::newRow("4000x2000 r=2")    << QSize(4000, 2000) << QSize(3840, 1920);
+        QTest::newRow("2000x4000 r=0.5")  << QSize(2000, 4000) << QSize(1920, 3840);
+        QTest::newRow("3840x1920 r=2")    << QSize(3840, 1920) << QSize(3840, 1920);
+        QTest::newRow("1000x2000 r=0.5")  << QSize(1000, 2000) << QSize(1000, 2000);
+        QTest::newRow("2001x1000 r>2")    << QSize(2001, 1000) << QSize(2001, 1000);
         QTest::newRow("1921x1921 square") << QSize(1921, 1921) << QSize(1920, 1920);
+        // clang-format on
     }
     void sideRule()
     {
@@ -116,9 +118,11 @@ private slots:
     {
         QTest::addColumn<qint64>("bytes");
         QTest::addColumn<int>("rounds");
-        //                         bytes          rounds
-        QTest::newRow("on limit") << qint64(4194304) << 0;
+        // clang-format off
+        //                           bytes              rounds
+        QTest::newRow("on limit")  << qint64(4194304) << 0;
         QTest::newRow("one above") << qint64(4194305) << 1;
+        // clang-format on
     }
     void encodedLimit()
     {
@@ -153,19 +157,15 @@ private slots:
     {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("suffix");
-        //                             path                         suffix
-        QTest::newRow("two dots") << "/d/photo.final.JPG"
-                                  << "JPG";
-        QTest::newRow("plain") << "a.png"
-                               << "png";
-        QTest::newRow("no dot") << "/d/readme"
-                                << "";
-        QTest::newRow("dot folder") << "/d/some.folder/readme"
-                                    << "";
-        QTest::newRow("ends dot") << "/d/name."
-                                  << "";
-        QTest::newRow("backslash") << "C:/Users/x/img.jpeg"
-                                   << "jpeg";
+        // clang-format off
+        //                            path                       suffix
+        QTest::newRow("two dots")   << "/d/photo.final.JPG"    << "JPG";
+        QTest::newRow("plain")      << "a.png"                 << "png";
+        QTest::newRow("no dot")     << "/d/readme"             << "";
+        QTest::newRow("dot folder") << "/d/some.folder/readme" << "";
+        QTest::newRow("ends dot")   << "/d/name."              << "";
+        QTest::newRow("drive")      << "C:/Users/x/img.jpeg"   << "jpeg";
+        // clang-format on
     }
     void fileSuffix()
     {
@@ -191,21 +191,23 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<bool>("allowed");
-        //                               name                 allowed
-        QTest::newRow("plain") << "x.png" << true;
-        QTest::newRow("sub-folder") << "2024/05/x.png" << true;
-        QTest::newRow("dot part") << "./x.png" << true;
-        QTest::newRow("empty") << "" << false;
-        QTest::newRow("parent") << "../x.png" << false;
-        QTest::newRow("absolute") << "/etc/x.png" << false;
+        // clang-format off
+        //                             name               allowed
+        QTest::newRow("plain")       << "x.png"         << true;
+        QTest::newRow("sub-folder")  << "2024/05/x.png" << true;
+        QTest::newRow("dot part")    << "./x.png"       << true;
+        QTest::newRow("empty")       << ""              << false;
+        QTest::newRow("parent")      << "../x.png"      << false;
+        QTest::newRow("absolute")    << "/etc/x.png"    << false;
         QTest::newRow("climbs back") << "a/../../x.png" << false;
-        QTest::newRow("inner climb") << "a/../x.png" << false;
-        QTest::newRow("backslashes") << "..\\x.png" << false;
-        QTest::newRow("folder link") << "out/x.png" << false;
-        QTest::newRow("file link") << "linked.png" << false;
-        QTest::newRow("dangling") << "dangling.png" << false;
-        QTest::newRow("inner link") << "inside/x.png" << true;
-        QTest::newRow("the folder") << "." << false;
+        QTest::newRow("inner climb") << "a/../x.png"    << false;
+        QTest::newRow("backslashes") << "..\\x.png"     << false;
+        QTest::newRow("folder link") << "out/x.png"     << false;
+        QTest::newRow("file link")   << "linked.png"    << false;
+        QTest::newRow("dangling")    << "dangling.png"  << false;
+        QTest::newRow("inner link")  << "inside/x.png"  << true;
+        QTest::newRow("the folder")  << "."             << false;
+        // clang-format on
     }
     void namesStayInTheHomeworkFolder()
     {

@@ -66,9 +66,9 @@ private slots:
         QTest::addColumn<int>("offset");
         // A 40 x 40 cell: inset by 6 leaves 28 x 28, the 24 x 24 symbol sits in its middle.
         // clang-format off
-        //                         hovered  side  offset
-        QTest::newRow("hovered") << true  << 40 << 0;
-        QTest::newRow("plain")   << false << 24 << 8;
+        //                         hovered    side    offset
+        QTest::newRow("hovered") << true    << 40   << 0;
+        QTest::newRow("plain")   << false   << 24   << 8;
         // clang-format on
     }
     void delegatePaintsLargerWhenHovered()

@@ -4,6 +4,7 @@
 #include "sharedui/imageviewer.h"
 #include "sharedui/imsignalobject.h"
 
+#include <QCursor>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -308,6 +309,40 @@ private slots:
         QCOMPARE(lastPlacedImage().width(), 80);
         QCOMPARE(painterOf(window)->getItemCount(), 1);
         QCOMPARE(window->buttonMode(), 1);
+        window->close();
+    }
+
+    // The shot menu opens above its button on hover, stays while the pointer moves onto
+    // it, and goes 100 ms after the pointer has left both.
+    void hoverPopupFollowsThePointer()
+    {
+        QPointer<HomeworkImagePreview> window = openEditor(editedRecord(), true);
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QPushButton *shot = window->findChild<QPushButton *>("m_shotBtn");
+        QWidget *menu = window->findChild<QWidget *>("VunMenuCarpace");
+        QVERIFY(menu);
+        QEvent enter(QEvent::Enter);
+        QApplication::sendEvent(shot, &enter);
+        QVERIFY(menu->isVisible());
+        const QPoint buttonTop = shot->mapTo(window, QPoint(shot->width() / 2, 0));
+        QCOMPARE(menu->geometry().bottom() + 1, buttonTop.y());
+        QVERIFY(qAbs(menu->geometry().center().x() - buttonTop.x()) <= 2); // centres round
+
+        QCursor::setPos(menu->mapToGlobal(menu->rect().center()));
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(shot, &leave);
+        QTest::qWait(200);
+        QVERIFY(menu->isVisible());
+
+        QCursor::setPos(window->mapToGlobal(QPoint(10, 100)));
+        QApplication::sendEvent(shot, &leave);
+        QVERIFY(menu->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(!menu->isVisible(), 1000);
+
+        QApplication::sendEvent(shot, &enter);
+        QVERIFY(menu->isVisible());
+        QApplication::sendEvent(menu, &leave);
+        QVERIFY(!menu->isVisible());
         window->close();
     }
 

@@ -158,6 +158,25 @@ private slots:
         QCOMPARE(result.value("viewsrc").toObject().value("Mpic").toString(), QStringLiteral("M"));
     }
 
+    // A quarter turn alone is an edit: Done uploads the turned picture.
+    void rotationIsAnEdit()
+    {
+        QPointer<HomeworkImagePreview> window = openEditor(editedRecord(), false);
+        QCOMPARE(window->buttonMode(), 2);
+        window->findChild<QPushButton *>("m_rotateBtn")->click();
+        QVERIFY(boxes.shown.isEmpty()); // nothing drawn yet: no question
+        QCOMPARE(window->buttonMode(), 1);
+        window->findChild<QPushButton *>("m_finishBtn")->click();
+        QTRY_COMPARE(service.uploads().size(), 1);
+        const QImage sent = QImage::fromData(filePart(service.uploads().first().body));
+        QCOMPARE(sent.size(), kEditedSize.transposed());
+        QTRY_VERIFY(!window->isEditing());
+        QCOMPARE(window->imageList().first().toObject().value("src").toString(),
+                 QStringLiteral("new.png"));
+        QCOMPARE(readFile(homework() + "/new.png"), filePart(service.uploads().first().body));
+        window->close();
+    }
+
     void doneWithoutChanges_data()
     {
         QTest::addColumn<bool>("editOnly");

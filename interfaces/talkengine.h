@@ -11,6 +11,8 @@
 #include <QAtomicInt>
 #include <QJsonObject>
 #include <QObject>
+#include <QUrl>
+
 #include <vector>
 
 namespace VunEngine {
@@ -42,6 +44,9 @@ public:
                         const QString &extra, const QString &thumbnail);
     // The thumbnail text of a shared picture: the description's "thumbnail" offline.
     QString cloudImageThumbnail(const QJsonObject &description);
+
+    // Sends the picture in the local file `file` into the chat `target`.
+    void sendImageFile(const ClusterID &target, const QUrl &file);
 
 signals:
     void deleteSessions();

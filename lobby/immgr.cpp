@@ -325,6 +325,10 @@ void ImMgr::onNetworkTestResult()
 void ImMgr::release()
 {
     released = true;
+    // A window still open when the loop ends (an end request from the desktop session, the
+    // hand-over to the updater) goes now, while the engines it talks to and the web engine
+    // its pages run on still exist; left to the application's tear-down it crashed there.
+    delete mainWindow.data();
     if (timeThread) {
         timeThread->quit();
         timeThread->wait();

@@ -25,6 +25,14 @@ TestToolbar::TestToolbar(ClassroomInterface *classroom, QStringList *events, QWi
     m_layout->addStretch();
 }
 
+TestToolbar::~TestToolbar()
+{
+    for (const QPointer<ButtonForToolbar> &button : qAsConst(m_buttons)) {
+        if (button)
+            button->setParent(nullptr);
+    }
+}
+
 void TestToolbar::addToolButton(ClassroomConfig::ToolbarButton key, ButtonForToolbar *button,
                                 bool visible)
 {

@@ -30,6 +30,8 @@ class TestToolbar : public QWidget, public ClassroomToolbar
 {
 public:
     TestToolbar(ClassroomInterface *classroom, QStringList *events, QWidget *parent);
+    // The buttons still placed belong to their components: they are handed back unparented.
+    ~TestToolbar() override;
 
     ClassroomInterface *classroomInterface() override { return m_classroom; }
     void addToolButton(ClassroomConfig::ToolbarButton key, ButtonForToolbar *button,

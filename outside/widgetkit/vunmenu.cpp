@@ -1,5 +1,7 @@
 #include "widgetkit/vunmenu.h"
 
+#include "journal.h"
+
 #include <QAction>
 #include <QPainter>
 #include <QPainterPath>
@@ -49,7 +51,8 @@ void VunMenu::rebuildRows()
         delete item;
     }
     for (QAction *action : actions()) {
-        auto *row = new QPushButton(action->text(), this);
+        // The text is shown as it stands: an ampersand is no mnemonic here.
+        auto *row = new QPushButton(QString(action->text()).replace('&', "&&"), this);
         row->setFlat(true);
         row->setCursor(Qt::PointingHandCursor);
         row->setStyleSheet(
@@ -67,6 +70,7 @@ void VunMenu::rebuildRows()
 QWidget *VunMenu::carpace(QWidget *window)
 {
     if (!m_carpace) {
+        Journal::record("VunMenu.carpace", { actions().size() });
         m_carpace = new QWidget(window);
         m_carpace->setObjectName("VunMenuCarpace");
         m_carpace->setAttribute(Qt::WA_TranslucentBackground);

@@ -1,7 +1,12 @@
+#include "peopleengine.h"
 #include "previewfixture.h"
+#include "sharedui/contactsselectwidget.h"
+#include "widgetkit/vundialog.h"
 
+#include <QListWidget>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTimer>
 
 using namespace Fixture;
 
@@ -146,6 +151,30 @@ private slots:
         QCOMPARE(chooserCalls, 0);
         QCOMPARE(boxes.shown.size(), 1);
         QCOMPARE(service.uploads().size(), 0);
+        window->close();
+    }
+
+    // A failed step leaves the window on the image it shows, with that image's state.
+    void failedStepFallsBackToTheShownImage()
+    {
+        writeFile(homework() + "/shown.png", imageBytes(kLocalSize, Qt::green));
+        HttpTestServer::Resource missing;
+        missing.status = 404;
+        service.server.setResource("/homework/p/gone.png", missing);
+        QPointer<HomeworkImagePreview> window
+            = open({ record("p", "shown.png", "shown.png"), record("p", "gone.png", "gone.png") },
+                   0, true);
+        button(window, "m_rightSwitchBtn")->click();
+        QCOMPARE(window->currentIndex(), 1);
+        QTRY_COMPARE(boxes.shown.size(), 1);
+        QCOMPARE(window->currentIndex(), 0);
+        QCOMPARE(window->currentLocalPath(), homework() + "/shown.png");
+        QCOMPARE(window->currentRemoteUrl(),
+                 service.server.url("/homework/p/shown.png").toString());
+        QVERIFY(window->isImageShown());
+        QVERIFY(!button(window, "m_leftSwitchBtn")->isEnabled());
+        QVERIFY(button(window, "m_rightSwitchBtn")->isEnabled());
+        QCOMPARE(filesBelow(homework()), QStringList { "shown.png" });
         window->close();
     }
 
@@ -420,6 +449,71 @@ private slots:
             expected << stored;
         expected.sort();
         QCOMPARE(filesBelow(target), expected);
+        window->close();
+    }
+
+    // A box or dialog whose window goes away while it runs: the window's code touches
+    // nothing afterwards.
+    void windowGoneDuringABox_data()
+    {
+        QTest::addColumn<QByteArray>("slot");
+        QTest::newRow("remove") << QByteArray("removeBtnSlot");
+        QTest::newRow("revert") << QByteArray("initBtnSlot");
+        QTest::newRow("save, replace question") << QByteArray("saveBtnSlot");
+    }
+    void windowGoneDuringABox()
+    {
+        QFETCH(QByteArray, slot);
+        writeFile(homework() + "/g.png", imageBytes(kLocalSize, Qt::green));
+        const QString target = TestEnv::home() + "/gone";
+        QDir().mkpath(target);
+        writeFile(target + "/copy.jpg.png", "old");
+        FileChooser::setChooser([&](const FileChooser::Request &) { return target + "/copy.jpg"; });
+        QPointer<HomeworkImagePreview> window = open({ record("p", "g.png", "g.png") }, 0, true);
+        VunMessageBox::setAnswerer([&window](VunMessageBox *) {
+            QTimer::singleShot(0, [&window] { delete window.data(); });
+            return VunMessageBox::LeaveOpen;
+        });
+        QVERIFY(QMetaObject::invokeMethod(window, slot.constData()));
+        QVERIFY(window.isNull());
+        QCOMPARE(readFile(target + "/copy.jpg.png"), QByteArray("old"));
+    }
+
+    // Sharing sends the local file into every picked chat that is not a lookup record.
+    void shareSendsTheLocalFile()
+    {
+        writeFile(homework() + "/sh.png", imageBytes(kLocalSize, Qt::green));
+        using VunEngine::ClusterID;
+        using VunEngine::ClusterInfo;
+        auto *contacts = VunEngine::ContactsEngine::instance();
+        contacts->clearClusterInfos();
+        contacts->addClusterInfo(QSharedPointer<ClusterInfo>::create(ClusterID(11, 1), "Ann"));
+        contacts->addClusterInfo(QSharedPointer<ClusterInfo>::create(ClusterID(12, 99), "Bob"));
+        contacts->addClusterInfo(QSharedPointer<ClusterInfo>::create(ClusterID(13, 0), "Class"));
+        QPointer<HomeworkImagePreview> window = open({ record("p", "sh.png", "sh.png") }, 0, true);
+        QList<VunEngine::ClusterID> picked;
+        QTimer::singleShot(0, [&picked] {
+            auto *dialog = qobject_cast<VunDialog *>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            QCOMPARE(dialog->title(), QStringLiteral("Share image"));
+            auto *picker = dialog->findChild<ContactsSelectWidget *>();
+            QListWidget *rows = picker->findChild<QListWidget *>();
+            for (int i = 0; i < rows->count(); ++i)
+                rows->item(i)->setCheckState(Qt::Checked);
+            picked = picker->getSelectedContacts();
+            emit picker->clickBtnOk();
+        });
+        Journal::clear();
+        button(window, "shareBtn")->click();
+        QCOMPARE(picked.size(), 3);
+        const QString file = QUrl::fromLocalFile(homework() + "/sh.png").toString();
+        const QStringList expected = { "11 " + file, "13 " + file }; // Bob is a lookup record
+        QStringList sent;
+        for (const Journal::Entry &entry : Journal::entries())
+            if (entry.call == "ChatEngine.sendImageFile")
+                sent << entry.args.at(0).toString() + " " + entry.args.at(2).toString();
+        sent.sort();
+        QCOMPARE(sent, expected);
         window->close();
     }
 

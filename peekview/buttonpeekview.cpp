@@ -15,10 +15,13 @@ ButtonPeekview::ButtonPeekview(ClassroomToolbar *toolbar, ComponentPeekview *com
 {
     defaultAction()->setCheckable(true);
     defaultAction()->setToolTip(tr("VNC"));
-    setStyleSheet(
-        QStringLiteral("QToolButton{background: url(%1VNC_off.png) no-repeat center;}              "
-                       "              QToolButton:hover{background-image: url(%1VNC_on.png);}")
-            .arg(QStringLiteral(":/images/ToolBar/")));
+    // The run of blanks between the two rules belongs to the style text as the classroom
+    // has always been given it; the pictures come with the classroom's resources.
+    const QString style
+        = QStringLiteral("QToolButton{background: url(%1VNC_off.png) no-repeat center;}")
+        + QString(28, QLatin1Char(' '))
+        + QStringLiteral("QToolButton:hover{background-image: url(%1VNC_on.png);}");
+    setStyleSheet(style.arg(QStringLiteral(":/images/ToolBar/")));
     toolbar->addToolButton(ClassroomConfig::ButtonVNC, this, true);
 }
 

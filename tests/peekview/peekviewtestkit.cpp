@@ -61,7 +61,9 @@ TestClassroom::TestClassroom(QStringList *events, bool withToolbar)
 {
     Q_INIT_RESOURCE(classroom);
     resize(640, 400);
-    setStyleSheet("TestClassroom{background-color: #1E1F24;}");
+    setObjectName("classroom");
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet("QWidget#classroom{background-color: #1E1F24;}");
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     if (withToolbar) {

@@ -88,7 +88,8 @@ private:
 };
 
 namespace PeekviewLibrary {
-// The staged library's file.
+// The library's file in the build tree: the very file the installation stages (it is built
+// with its installed RPATH and copied unchanged).
 QString path();
 // A component made by the library's createComponent export; fails the test when the library
 // or the export cannot be loaded.

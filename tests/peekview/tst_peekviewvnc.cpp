@@ -2,8 +2,9 @@
 // over libvncclient to a real VNC server (Xtigervnc) on 127.0.0.1; the remote-screen view
 // shows the server's root window; the next click ends the connection.
 //
-// With VUN_PEEKVIEW_GRABS set to a folder, the form and the classroom showing the remote
-// screen are saved there as "form.png" and "view.png".
+// With VUN_PEEKVIEW_GRABS set to a folder, the classroom with its VNC button, the form and
+// the classroom showing the remote screen are saved there as "classroom.png", "form.png"
+// and "view.png".
 
 #include "boardpainter/peekviewrecv.h"
 #include "commandhub.h"
@@ -137,6 +138,7 @@ void TestPeekviewVnc::wrongPasswordGivesNoPicture()
 void TestPeekviewVnc::connectShowsTheRemoteScreen()
 {
     Host host;
+    saveGrab(&host.window, "classroom.png");
     const QString closed = "Connections: closed: 127.0.0.1::";
     const int closedBefore = m_server.log().count(closed);
     QVERIFY(connectForm(host, kPassword));

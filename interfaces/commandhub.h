@@ -16,8 +16,21 @@ public:
     static QString frameLossRate();
 };
 
-// The command that set up the open classroom.
-class CommandZevozOvfo
+// The state of the open classroom as the classroom's commands set it. A master classroom
+// is the one that leads other classrooms (components that act on one classroom stay out of
+// it). The classroom sets it; tests do so with setMasterClassroom.
+class CommandClassroomState
+{
+public:
+    bool isMasterClassroom() const { return m_master; }
+    void setMasterClassroom(bool master);
+
+private:
+    bool m_master = false;
+};
+
+// The command that set up the open classroom, with the classroom's state.
+class CommandZevozOvfo : public CommandClassroomState
 {
 public:
     explicit CommandZevozOvfo(int type)

@@ -7,6 +7,12 @@ namespace {
 std::unique_ptr<Model> g_model;
 }
 
+void CommandClassroomState::setMasterClassroom(bool master)
+{
+    Journal::record("CommandClassroomState.setMasterClassroom", { master });
+    m_master = master;
+}
+
 Model::Model(quint64 classroomId, int type)
     : m_classroomId(classroomId)
     , m_command(type)

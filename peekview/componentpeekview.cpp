@@ -1,0 +1,111 @@
+#include "componentpeekview.h"
+
+#include "boardpainter/peekviewrecv.h"
+#include "buttonpeekview.h"
+#include "commandhub.h"
+#include "corekit/classroominterface.h"
+#include "corekit/ipptmgr.h"
+#include "extensionsystem.h"
+
+#include <QReadLocker>
+#include <QWidget>
+
+namespace {
+
+IPptMgr *findSharingManager()
+{
+    QReadWriteLock *lock = ExtensionSystem::PluginManager::listLock();
+    if (!lock)
+        return nullptr;
+    QReadLocker locker(lock);
+    const QList<QObject *> all = ExtensionSystem::PluginManager::allObjects();
+    for (QObject *object : all) {
+        if (auto *manager = qobject_cast<IPptMgr *>(object))
+            return manager;
+    }
+    return nullptr;
+}
+
+bool isMasterClassroom()
+{
+    // No open classroom model: nothing says this classroom leads others, so it gets the
+    // button like any other.
+    Model *model = Model::getInstance();
+    if (!model) {
+        qWarning("classroom model is null, not a master classroom");
+        return false;
+    }
+    CommandZevozOvfo *state = model->getCommandZevozOvfo();
+    return state && state->isMasterClassroom();
+}
+
+} // namespace
+
+ComponentPeekview::ComponentPeekview(ClassroomInterface *classroom)
+    : ComponentInterface(classroom)
+    , m_sharingMgr(findSharingManager())
+{
+    qInfo("create vnc component");
+    if (!isMasterClassroom()) {
+        qInfo("create vnc button");
+        ClassroomToolbar *toolbar = classroom ? classroom->getToolbar() : nullptr;
+        if (toolbar)
+            m_button = new ButtonPeekview(toolbar, this);
+        else
+            qWarning("classroom toolbar is null, no vnc button");
+        qInfo("create vnc  recv");
+        // Without a window to lie over, a view would be an orphan window nobody deletes.
+        if (QWidget *window = classroom ? classroom->classroomWidget() : nullptr)
+            m_view = new PeekviewRecv(window);
+        else
+            qWarning("classroom window is null, no vnc view");
+        qInfo("create vnc rev complete");
+    }
+    qInfo("create vnc component complete");
+}
+
+ComponentPeekview::~ComponentPeekview()
+{
+    delete m_button;
+    if (m_sharingMgr)
+        m_sharingMgr->teardownBegin(false);
+    if (m_sharingMgr)
+        m_sharingMgr->teardownEnd();
+    if (m_sharingMgr) {
+        QObject::disconnect(m_sharingMgr, nullptr, this, nullptr);
+        m_sharingMgr->setParent(nullptr);
+    }
+    // The view stays: it belongs to the classroom window.
+}
+
+void ComponentPeekview::fitToClassroom()
+{
+    if (!m_view)
+        return;
+    ClassroomInterface *classroom = classroomInterface();
+    QWidget *window = classroom ? classroom->classroomWidget() : nullptr;
+    if (!window)
+        return;
+    m_view->resize(window->size());
+    m_view->raise();
+}
+
+void ComponentPeekview::connectVnc(const QString &address, quint16 port, const QString &password)
+{
+    if (m_sharingMgr)
+        m_sharingMgr->showRemoteScreen(address, port, password);
+}
+
+bool ComponentPeekview::isVncConnected()
+{
+    if (!m_sharingMgr) {
+        qWarning("SharingWidgetMgr is null");
+        return false;
+    }
+    return m_sharingMgr->findShare(QStringLiteral("VNC")) != nullptr;
+}
+
+ComponentInterface *createComponent(ClassroomInterface *classroom)
+{
+    return new ComponentPeekview(classroom);
+}

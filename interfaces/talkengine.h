@@ -23,6 +23,10 @@ public:
     void requestData();
     int getUnreadMessageCount() const;
     void setUnreadMessageCount(int count);
+    // The user has seen the conversations (the chat page was opened): they are read, and the
+    // answers from now on count none unread. The count changes later, as the server's
+    // answer would arrive.
+    void markAllRead();
 
 signals:
     void deleteSessions();
@@ -33,6 +37,7 @@ signals:
 private:
     ChatEngine();
     QAtomicInt m_unread;
+    QAtomicInt m_demoRead;
 };
 
 } // namespace VunEngine

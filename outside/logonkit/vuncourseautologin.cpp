@@ -50,10 +50,9 @@ void VunCourseAutoLogin::takeHandedOverUrl(const QString &url)
     QWidget *window = manager ? manager->getMainWindow() : nullptr;
     if (!window)
         return;
-    if (window->isMinimized())
-        window->showNormal();
-    else
-        window->show();
+    // Out of the task bar as it was before (a maximised window stays maximised).
+    window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+    window->show();
     window->raise();
     window->activateWindow();
 }

@@ -19,6 +19,8 @@
 // errorNo (0 when the answer is not a JSON object) and the path of the file that was sent
 // (empty for the byte form), so that a caller with several uploads knows which one ended.
 
+#include "webgateway/webproxyerror.h"
+
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QJsonObject>
@@ -42,11 +44,19 @@ public:
     bool requestUploadHomeworkImage(const QString &filePath, const QString &extra);
     bool requestUploadHomeworkImage(const QByteArray &data);
 
+    // Profile photo: stores `png` as the user's new photo; setUserAvatarFinished follows,
+    // queued, with the stored photo's address in `text` (code 0 and status 1 on success;
+    // offline the address is a "data:image/png;base64," one that carries the photo).
+    void requestSetUserAvatar(const QByteArray &png);
+    // What the next requestSetUserAvatar answers (tests); the default accepts.
+    static void setSetUserAvatarAnswer(int code, int status);
+
 signals:
     void downloadFileFinished(const QString &url, const QByteArray &data, int networkError,
                               const QString &errorText);
     void uploadHomeworkImageFinished(const QJsonObject &reply, int networkError, int errorNo,
                                      const QString &filePath);
+    void setUserAvatarFinished(QString text, int code, int status, QString extra);
 
 private:
     explicit WebProxyEngine(QObject *owner);
@@ -55,20 +65,6 @@ private:
     QNetworkAccessManager *network();
 
     QNetworkAccessManager *m_network = nullptr;
-};
-
-// The user's texts for the gateway's failures.
-class WebProxyError
-{
-    Q_DECLARE_TR_FUNCTIONS(WebProxyError)
-
-public:
-    // The text for a transport or HTTP failure; `defaultText` for one without a text of its
-    // own (and for 0).
-    static QString networkErrorToString(int networkError, const QString &defaultText);
-    // The text for a failed homework image upload: the network's text when networkError is
-    // not 0, else the server's errorNo.
-    static QString convertUploadHomeworkImageError(int networkError, int errorNo);
 };
 
 } // namespace VunEngine

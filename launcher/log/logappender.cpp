@@ -19,6 +19,9 @@ namespace {
 
 const char kBuildMark[] = __DATE__ "^^^" __TIME__;
 
+// How long a thread waiting for the buffer mutex spins before it sleeps on it.
+constexpr std::chrono::milliseconds kSpinLimit(2);
+
 thread_local int t_depth = 0;
 thread_local std::string t_pendingRecursion;
 thread_local bool t_hasPendingRecursion = false;
@@ -147,24 +150,20 @@ bool storeLine(LogBlockBuffer &buffer, const char *data, size_t length, bool fat
 }
 
 // A caller that holds the buffer mutex stores its own line and at most this many lines that
-// other callers queued meanwhile: enough to keep the compressor on one thread for a run of
-// lines while several threads log, and a small fixed bound on what one caller pays for others.
-constexpr int kMaxForeignLines = 3;
+// other callers queued: enough to keep the compressor (whose level-9 tables are far larger
+// than a core's cache share) on one thread for a run of lines while several threads log, and
+// a small fixed bound on what one caller pays for others. Measured with four threads: 3 gave
+// 0.7 of the bare one-thread rate, 7 about 0.9 to 1.0 at a similar p99.9, 31 a p99.9 twice
+// as high.
+constexpr int kMaxForeignLines = 7;
 
 // Stores the caller's queued line and up to kMaxForeignLines others, in the order of
-// arrival; the caller holds the buffer mutex and its line is not done yet. Lines beyond the
-// bound go back to the queue for their owners or the next holder. Once a line is marked done
-// its owner returns and its memory is gone, so its link is read first.
+// arrival, also taking lines queued meanwhile while the bound allows; the caller holds the
+// buffer mutex and its line is not done yet. Lines beyond the bound go back to the queue for
+// their owners or the next holder. Once a line is marked done its owner returns and its
+// memory is gone, so its link is read first.
 bool storePendingLines(LogWriterState &state, PendingLogLine *own)
 {
-    PendingLogLine *line = state.pendingLines.exchange(nullptr, std::memory_order_acquire);
-    PendingLogLine *ordered = nullptr;
-    while (line) {
-        PendingLogLine *next = line->next;
-        line->next = ordered;
-        ordered = line;
-        line = next;
-    }
     bool wake = false;
     auto store = [&state, &wake](PendingLogLine *current) {
         if (state.buffer)
@@ -172,28 +171,42 @@ bool storePendingLines(LogWriterState &state, PendingLogLine *own)
         current->done.store(true, std::memory_order_release);
     };
     int foreign = 0;
-    PendingLogLine *restHead = nullptr; // kept lines, newest first again
-    PendingLogLine *restTail = nullptr;
-    while (ordered) {
-        PendingLogLine *current = ordered;
-        ordered = current->next;
-        if (current == own) {
-            store(current);
-        } else if (foreign < kMaxForeignLines) {
-            ++foreign;
-            store(current);
-        } else {
-            current->next = restHead;
-            restHead = current;
-            if (!restTail)
-                restTail = current;
+    do {
+        PendingLogLine *line = state.pendingLines.exchange(nullptr, std::memory_order_acquire);
+        PendingLogLine *ordered = nullptr;
+        while (line) {
+            PendingLogLine *next = line->next;
+            line->next = ordered;
+            ordered = line;
+            line = next;
         }
-    }
-    if (restHead) {
-        restTail->next = state.pendingLines.load(std::memory_order_relaxed);
-        while (!state.pendingLines.compare_exchange_weak(
-            restTail->next, restHead, std::memory_order_release, std::memory_order_relaxed)) { }
-    }
+        PendingLogLine *restHead = nullptr; // kept lines, newest first again
+        PendingLogLine *restTail = nullptr;
+        while (ordered) {
+            PendingLogLine *current = ordered;
+            ordered = current->next;
+            if (current == own) {
+                store(current);
+            } else if (foreign < kMaxForeignLines) {
+                ++foreign;
+                store(current);
+            } else {
+                current->next = restHead;
+                restHead = current;
+                if (!restTail)
+                    restTail = current;
+            }
+        }
+        if (restHead) {
+            restTail->next = state.pendingLines.load(std::memory_order_relaxed);
+            while (!state.pendingLines.compare_exchange_weak(
+                restTail->next, restHead, std::memory_order_release, std::memory_order_relaxed)) { }
+            break;
+        }
+        // Lines queued meanwhile are stored too while the bound allows and no one else waits
+        // for the buffer: the compressor stays with this thread for the run.
+    } while (foreign < kMaxForeignLines && state.priorityWaiters.load() == 0
+             && state.pendingLines.load(std::memory_order_relaxed));
     return wake;
 }
 
@@ -217,8 +230,19 @@ void appendLineAsync(const LogKit::LineInfo *info, const char *text)
         pending.next, &pending, std::memory_order_release, std::memory_order_relaxed)) { }
 
     bool wake = false;
+    // Spinning for a while costs less than the wake-up of a thread asleep on the mutex, which
+    // takes milliseconds on a busy machine; the holder is done within a few lines.
+    std::chrono::steady_clock::time_point spinUntil;
+    bool sleep = false;
     for (int spin = 0; !pending.done.load(std::memory_order_acquire); ++spin) {
-        const bool locked = spin < 4000
+        if ((spin & 63) == 63) {
+            const auto now = std::chrono::steady_clock::now();
+            if (spin == 63)
+                spinUntil = now + kSpinLimit;
+            else
+                sleep = now > spinUntil;
+        }
+        const bool locked = !sleep
             ? state.priorityWaiters.load() == 0 && state.bufferMutex.try_lock()
             : (state.bufferMutex.lock(), true);
         if (locked) {
@@ -295,8 +319,18 @@ LogWriterState &logWriterState()
 BufferLock::BufferLock(LogWriterState &state)
     : m_state(state)
 {
+    // Callers take no new turn while this waits, so the holder is done within a few lines.
+    // Spinning through that wait instead of sleeping on the mutex keeps the wake-up of a
+    // sleeping thread (milliseconds on a busy machine) out of every caller's way.
     ++m_state.priorityWaiters;
-    m_state.bufferMutex.lock();
+    const auto spinUntil = std::chrono::steady_clock::now() + kSpinLimit;
+    for (int spin = 0; !m_state.bufferMutex.try_lock(); ++spin) {
+        if ((spin & 63) == 63 && std::chrono::steady_clock::now() > spinUntil) {
+            m_state.bufferMutex.lock();
+            break;
+        }
+        __builtin_ia32_pause();
+    }
     --m_state.priorityWaiters;
 }
 

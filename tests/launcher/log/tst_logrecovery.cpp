@@ -96,6 +96,9 @@ private slots:
     void killedDuringBlockWrite_data();
     void killedDuringBlockWrite();
     void twoStartsRecoverOnce();
+    void landedBuildLogDecodes();
+    void landedBuildBufferRecovers_data();
+    void landedBuildBufferRecovers();
     void killedProcessIsRecoveredAtStart();
 
 private:
@@ -234,12 +237,14 @@ void TestLogRecovery::killedDuringBlockWrite_data()
 
     // bytes: how much of the block was in the file when the process died (-1: all of it);
     // during: lines logged while the block was being written
-    //                                          bytes   during
-    QTest::newRow("before the write") << 0 << 20;
-    QTest::newRow("cut in the header") << 40 << 20;
-    QTest::newRow("cut in the data") << 500 << 20;
-    QTest::newRow("written, not returned") << -1 << 20;
-    QTest::newRow("written, nothing logged") << -1 << 0;
+    // clang-format off
+    //                                          bytes    during
+    QTest::newRow("before the write")        << 0     << 20;
+    QTest::newRow("cut in the header")       << 40    << 20;
+    QTest::newRow("cut in the data")         << 500   << 20;
+    QTest::newRow("written, not returned")   << -1    << 20;
+    QTest::newRow("written, nothing logged") << -1    << 0;
+    // clang-format on
 }
 
 void TestLogRecovery::killedDuringBlockWrite()
@@ -304,6 +309,70 @@ void TestLogRecovery::twoStartsRecoverOnce()
     for (const LogBlock &block : log.blocks)
         begins += block.text == "~~~~~ begin of mmap ~~~~~\n" ? 1 : 0;
     QCOMPARE(begins, 1);
+    removeAll(m_log);
+}
+
+// Files written by the build before buffer files had two regions (tests/launcher/log/landed):
+// a closed log, and a killed process's log with its single-region buffer, stored without its
+// trailing zero bytes.
+QString landedFile(const char *name)
+{
+    return QStringLiteral(VUN_TEST_DATA_DIR "/landed/") + QLatin1String(name);
+}
+
+void TestLogRecovery::landedBuildLogDecodes()
+{
+    const DecodedLog log
+        = LogDecoder(kTestLogPrivateKey).decode(readFile(landedFile("closed.xlog")));
+    QVERIFY(log.clean());
+    QVERIFY(log.lines().first().startsWith("^^^^^^^^^^"));
+    QVERIFY(log.lines().last().startsWith("$$$$$$$$$$"));
+}
+
+void TestLogRecovery::landedBuildBufferRecovers_data()
+{
+    QTest::addColumn<int>("written");
+    // written: bytes of the buffer's block already at the end of the log when the process
+    // died (that build kept a block in the buffer until its write had returned); -1: all
+    // clang-format off
+    //                                      written
+    QTest::newRow("not written")         << 0;
+    QTest::newRow("cut after 200 bytes") << 200;
+    QTest::newRow("written whole")       << -1;
+    // clang-format on
+}
+
+void TestLogRecovery::landedBuildBufferRecovers()
+{
+    QFETCH(int, written);
+    QByteArray buffer = readFile(landedFile("crashed.mmap2.head"));
+    QVERIFY(!buffer.isEmpty());
+    buffer.append(QByteArray(153600 - buffer.size(), '\0'));
+    const QByteArray earlier = readFile(landedFile("crashed.xlog"));
+    // As that build's writer took the block out before writing it: end hour and end magic.
+    const uchar *header = reinterpret_cast<const uchar *>(buffer.constData());
+    const int length = 73 + int(header[5] | header[6] << 8 | header[7] << 16) + 1;
+    QByteArray log = earlier;
+    if (written != 0) {
+        buffer[length - 1] = 0;
+        log += buffer.left(written < 0 ? length : written);
+    }
+    // An id that no process has (above the kernel's largest).
+    const QString logPath = m_log + QStringLiteral("/pelrow_20261226_160343_716623_99999999.xlog");
+    QVERIFY(writeFile(logPath, log));
+    QVERIFY(writeFile(m_log + QStringLiteral("/pelrow_99999999.mmap2"), buffer));
+
+    QCOMPARE(recoverMmapBuffers(true, m_log, QStringLiteral("pelrow"),
+                                QString::fromLatin1(kTestLogPublicKey)),
+             QString());
+    QCOMPARE(QDir(m_log).entryList({ QStringLiteral("*.mmap2") }), QStringList());
+    const QByteArray recovered = readFile(logPath);
+    QVERIFY(recovered.startsWith(earlier));
+    if (written < 0)
+        QCOMPARE(recovered, log);
+    const DecodedLog decoded = LogDecoder(kTestLogPrivateKey).decode(recovered);
+    QVERIFY(decoded.clean());
+    QCOMPARE(checkLinesOnce(decoded, "held line", 300), QString());
     removeAll(m_log);
 }
 

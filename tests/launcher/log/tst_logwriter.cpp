@@ -329,9 +329,11 @@ void TestLogWriter::failingWriteIsCutBack_data()
 {
     QTest::addColumn<bool>("isShort");
     QTest::addColumn<int>("error");
-    //                                 short    errno
-    QTest::newRow("short write") << true << ENOSPC;
+    // clang-format off
+    //                               short    errno
+    QTest::newRow("short write")  << true  << ENOSPC;
     QTest::newRow("failed write") << false << EIO;
+    // clang-format on
 }
 
 void TestLogWriter::failingWriteIsCutBack()

@@ -31,9 +31,11 @@ constexpr int64_t kLogMaxAgeSeconds = 20 * 24 * 60 * 60;
 // The writer's lines go into the live region. To write a block, the writer thread finishes it
 // and moves the buffer to the other (empty) region under the buffer mutex, notes the block in
 // the write record, and writes it with the mutex released; only after the write returned are
-// the block's region and the record cleared. So a process killed at any moment leaves every
-// line that was in the buffer in the file: the block being written (with the log file offset
-// where its write began, once it began) and the lines logged since in the live region.
+// the block's region and the record cleared. So a process killed at any moment leaves in the
+// buffer file every line that is not in its log file yet: the block being written (with the
+// log file offset where its write began, once it began) and the lines logged since in the
+// live region. The next start's recovery uses the offset to tell a block already written
+// whole, or cut short by the kill, from one not written.
 // A file of kLogBufferSize bytes is the single region of earlier builds; it is read as
 // region 0 without a record.
 struct LogWriteRecord

@@ -1,6 +1,7 @@
 #include "logrecovery.h"
 
 #include "corekit/vunutils.h"
+#include "logbufferlock.h"
 #include "logfiles.h"
 #include "logfolders.h"
 
@@ -59,7 +60,10 @@ QString recoverMmapBuffers(bool compress, const QString &folder, const QString &
                              QFile::encodeName(logs.first()).toStdString(),
                              publicKey.toLatin1().constData(), pid);
         } else {
-            QFile::remove(buffer.absoluteFilePath());
+            // Unless another start is writing it out just now.
+            const LogBufferLock lock(QFile::encodeName(buffer.absoluteFilePath()).toStdString());
+            if (lock.held())
+                QFile::remove(buffer.absoluteFilePath());
         }
     }
     return report;

@@ -2,6 +2,7 @@
 
 #include "logclock.h"
 #include "logfiles.h"
+#include "logfilewrite.h"
 #include "logline.h"
 #include "logwriterstate.h"
 
@@ -17,6 +18,9 @@
 namespace {
 
 const char kBuildMark[] = __DATE__ "^^^" __TIME__;
+
+// How long a thread waiting for the buffer mutex spins before it sleeps on it.
+constexpr std::chrono::milliseconds kSpinLimit(2);
 
 thread_local int t_depth = 0;
 thread_local std::string t_pendingRecursion;
@@ -43,12 +47,19 @@ void appendFormattedLine(const char *format, ...)
 
 // Writes the block, cutting the file back and appending a note when it is written short, so
 // the file never holds a broken block. `makeNote` turns the note's text into a plain block.
+// With `record`, the position where the write begins is noted in it first, so that a
+// recovery after a kill knows which bytes of the file are the block's.
 template<typename NoteMaker>
-bool writeFileData(const void *data, size_t length, FILE *file, NoteMaker makeNote)
+bool writeFileData(const void *data, size_t length, FILE *file, NoteMaker makeNote,
+                   LogWriteRecord *record = nullptr)
 {
     std::fseek(file, 0, SEEK_END);
     const off_t position = ftello(file);
-    if (std::fwrite(data, 1, length, file) == length)
+    if (record && position >= 0) {
+        record->fileOffset = uint64_t(position);
+        std::atomic_signal_fence(std::memory_order_seq_cst);
+    }
+    if (logFileWrite(data, length, file) == length)
         return true;
     const int error = errno;
     char message[64];
@@ -62,7 +73,7 @@ bool writeFileData(const void *data, size_t length, FILE *file, NoteMaker makeNo
     char note[64];
     const int noteLength = std::snprintf(note, sizeof note, "\nwrite file error:%d\n", error);
     const std::string block = makeNote(note, static_cast<size_t>(noteLength));
-    std::fwrite(block.data(), 1, block.size(), file);
+    logFileWrite(block.data(), block.size(), file);
     return false;
 }
 
@@ -77,38 +88,46 @@ std::string makeNoteBlock(const char *text, size_t length)
     return block;
 }
 
-// The writer thread's pass. The block goes to the file straight from the buffer memory, and
-// the memory is cleared only after the write has returned: a process killed before that
-// leaves the whole block in the buffer file for the next start, instead of losing it
-// between the two. Lines logged meanwhile wait for the buffer mutex; the file is opened
-// (and rotated) before that mutex is taken, so they wait for the write alone.
+// The writer thread's pass. Under the buffer mutex the block is finished and the buffer goes
+// on in the other region of the buffer memory, so lines logged during the write neither wait
+// for the disk nor mix with the block. The block stays in its region, noted in the write
+// record, until its write has returned: a process killed meanwhile leaves it to the next
+// start, which also learns from the record whether and where the write began.
 // Returns false when the writer has no buffer object any more.
 bool writeBufferedBlock(LogWriterState &state)
 {
-    boost::lock_guard<boost::mutex> fileLock(state.fileMutex);
+    LogBlockBuffer::View block;
+    size_t used = 0;
+    int region = 0;
+    LogWriteRecord *record = nullptr;
     {
         BufferLock lock(state);
         if (!state.buffer)
             return false;
         if (state.buffer->contentLength() == 0)
             return true;
-    }
-    const bool opened = !state.logFolder.empty() && openLogFile(state.logFolder);
-    {
-        BufferLock lock(state);
-        if (!state.buffer)
-            return false;
-        const LogBlockBuffer::View block = state.buffer->finishBlock();
-        if (opened && block.length) {
-            writeFileData(block.data, block.length, state.logFile,
-                          [&state](const char *text, size_t length) {
-                              std::string note;
-                              state.buffer->makePlainBlock(text, length, note);
-                              return note;
-                          });
+        region = state.liveRegion;
+        block = state.buffer->handOver(bufferRegion(state.memory, 1 - region), &used);
+        state.liveRegion = 1 - region;
+        record = writeRecord(state.memory);
+        if (block.length) {
+            record->region = uint32_t(region);
+            record->fileOffset = kLogWriteNotBegun;
+            record->length = uint32_t(block.length);
+            std::atomic_signal_fence(std::memory_order_seq_cst);
+            record->magic = kLogWriteRecordMagic;
         }
-        state.buffer->clear();
     }
+    boost::lock_guard<boost::mutex> fileLock(state.fileMutex);
+    if (block.length && !state.logFolder.empty() && openLogFile(state.logFolder))
+        writeFileData(block.data, block.length, state.logFile, makeNoteBlock, record);
+    // The block's header goes first: from then on nothing of it can be recovered again.
+    uint8_t *const memory = bufferRegion(state.memory, region);
+    memory[0] = 0;
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    record->magic = 0;
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    std::memset(memory, 0, used);
     if (state.mode == LogWriterAsync)
         closeLogFile();
     return true;
@@ -130,18 +149,30 @@ bool storeLine(LogBlockBuffer &buffer, const char *data, size_t length, bool fat
     return fatal || (stored && buffer.contentLength() >= kLogWakeThreshold);
 }
 
-// Stores queued lines in the order of arrival; the caller holds the buffer mutex. It goes on
-// while lines keep coming, up to a bound and only while no one else waits for the buffer.
-// Once a line is marked done its owner returns and its memory is gone, so the next link is
-// read first.
-bool storePendingLines(LogWriterState &state)
+// A caller that holds the buffer mutex stores its own line and at most this many lines that
+// other callers queued: enough to keep the compressor (whose level-9 tables are far larger
+// than a core's cache share) on one thread for a run of lines while several threads log, and
+// a small fixed bound on what one caller pays for others. Measured with four threads: 3 gave
+// 0.7 of the bare one-thread rate, 7 about 0.9 to 1.0 at a similar p99.9, 31 a p99.9 twice
+// as high.
+constexpr int kMaxForeignLines = 7;
+
+// Stores the caller's queued line and up to kMaxForeignLines others, in the order of
+// arrival, also taking lines queued meanwhile while the bound allows; the caller holds the
+// buffer mutex and its line is not done yet. Lines beyond the bound go back to the queue for
+// their owners or the next holder. Once a line is marked done its owner returns and its
+// memory is gone, so its link is read first.
+bool storePendingLines(LogWriterState &state, PendingLogLine *own)
 {
-    constexpr int kMaxLines = 256;
     bool wake = false;
-    for (int stored = 0; stored < kMaxLines && state.priorityWaiters.load() == 0;) {
+    auto store = [&state, &wake](PendingLogLine *current) {
+        if (state.buffer)
+            wake = storeLine(*state.buffer, current->data, current->length, current->fatal) || wake;
+        current->done.store(true, std::memory_order_release);
+    };
+    int foreign = 0;
+    do {
         PendingLogLine *line = state.pendingLines.exchange(nullptr, std::memory_order_acquire);
-        if (!line)
-            break;
         PendingLogLine *ordered = nullptr;
         while (line) {
             PendingLogLine *next = line->next;
@@ -149,24 +180,40 @@ bool storePendingLines(LogWriterState &state)
             ordered = line;
             line = next;
         }
+        PendingLogLine *restHead = nullptr; // kept lines, newest first again
+        PendingLogLine *restTail = nullptr;
         while (ordered) {
             PendingLogLine *current = ordered;
             ordered = current->next;
-            if (state.buffer)
-                wake = storeLine(*state.buffer, current->data, current->length, current->fatal)
-                    || wake;
-            current->done.store(true, std::memory_order_release);
-            ++stored;
+            if (current == own) {
+                store(current);
+            } else if (foreign < kMaxForeignLines) {
+                ++foreign;
+                store(current);
+            } else {
+                current->next = restHead;
+                restHead = current;
+                if (!restTail)
+                    restTail = current;
+            }
         }
-    }
+        if (restHead) {
+            restTail->next = state.pendingLines.load(std::memory_order_relaxed);
+            while (!state.pendingLines.compare_exchange_weak(
+                restTail->next, restHead, std::memory_order_release, std::memory_order_relaxed)) { }
+            break;
+        }
+        // Lines queued meanwhile are stored too while the bound allows and no one else waits
+        // for the buffer: the compressor stays with this thread for the run.
+    } while (foreign < kMaxForeignLines && state.priorityWaiters.load() == 0
+             && state.pendingLines.load(std::memory_order_relaxed));
     return wake;
 }
 
 // The caller formats its line on its own thread and queues it; whichever caller holds the
-// buffer mutex stores all queued lines in one go. The compressor's state thus stays with one
-// thread for a run of lines instead of moving between threads with every line, and a line is
-// in the buffer before its call returns. Waiting callers spin about as long as a few lines
-// take, then sleep on the mutex.
+// buffer mutex stores its own line and a few queued ones in one go (storePendingLines). A
+// line is in the buffer before its call returns. Waiting callers spin about as long as a few
+// lines take, then sleep on the mutex.
 void appendLineAsync(const LogKit::LineInfo *info, const char *text)
 {
     char line[kLogLineBufferSize];
@@ -183,12 +230,24 @@ void appendLineAsync(const LogKit::LineInfo *info, const char *text)
         pending.next, &pending, std::memory_order_release, std::memory_order_relaxed)) { }
 
     bool wake = false;
+    // Spinning for a while costs less than the wake-up of a thread asleep on the mutex, which
+    // takes milliseconds on a busy machine; the holder is done within a few lines.
+    std::chrono::steady_clock::time_point spinUntil;
+    bool sleep = false;
     for (int spin = 0; !pending.done.load(std::memory_order_acquire); ++spin) {
-        const bool locked = spin < 4000
+        if ((spin & 63) == 63) {
+            const auto now = std::chrono::steady_clock::now();
+            if (spin == 63)
+                spinUntil = now + kSpinLimit;
+            else
+                sleep = now > spinUntil;
+        }
+        const bool locked = !sleep
             ? state.priorityWaiters.load() == 0 && state.bufferMutex.try_lock()
             : (state.bufferMutex.lock(), true);
         if (locked) {
-            wake = storePendingLines(state) || wake;
+            if (!pending.done.load(std::memory_order_acquire))
+                wake = storePendingLines(state, &pending) || wake;
             state.bufferMutex.unlock();
         } else {
             __builtin_ia32_pause();
@@ -207,7 +266,7 @@ void appendLineSync(const LogKit::LineInfo *info, const char *text)
     LogWriterState &state = logWriterState();
     boost::lock_guard<boost::mutex> lock(state.fileMutex);
     if (openLogFile(state.logFolder)) {
-        std::fwrite(line, 1, formatted.length, state.logFile);
+        logFileWrite(line, formatted.length, state.logFile);
         std::fflush(state.logFile);
     }
 }
@@ -260,8 +319,18 @@ LogWriterState &logWriterState()
 BufferLock::BufferLock(LogWriterState &state)
     : m_state(state)
 {
+    // Callers take no new turn while this waits, so the holder is done within a few lines.
+    // Spinning through that wait instead of sleeping on the mutex keeps the wake-up of a
+    // sleeping thread (milliseconds on a busy machine) out of every caller's way.
     ++m_state.priorityWaiters;
-    m_state.bufferMutex.lock();
+    const auto spinUntil = std::chrono::steady_clock::now() + kSpinLimit;
+    for (int spin = 0; !m_state.bufferMutex.try_lock(); ++spin) {
+        if ((spin & 63) == 63 && std::chrono::steady_clock::now() > spinUntil) {
+            m_state.bufferMutex.lock();
+            break;
+        }
+        __builtin_ia32_pause();
+    }
     --m_state.priorityWaiters;
 }
 
@@ -380,9 +449,19 @@ void openLogWriter(int mode, bool compress, const char *folder, const char *name
         BufferLock lock(state);
         state.bufferFilePath
             = std::string(folder) + "/" + namePrefix + "_" + std::to_string(getpid()) + ".mmap2";
-        uint8_t *memory = acquireBufferMemory(state, state.bufferFilePath);
-        state.buffer.reset(new LogBlockBuffer(memory, kLogBufferSize, compress, publicKey));
-        state.buffer->takeOut(leftOver);
+        // An earlier process with this id may have left blocks, in this build's layout or in
+        // the single region of earlier builds.
+        const size_t size = acquireBufferMemory(state, state.bufferFilePath, kLogBufferSize);
+        for (const BufferedBlock &block : bufferedBlocks(state.memory, size, compress, publicKey))
+            leftOver.append(reinterpret_cast<const char *>(block.data), block.length);
+        if (size < kLogBufferFileSize) {
+            releaseBufferMemory(state);
+            acquireBufferMemory(state, state.bufferFilePath);
+        } else {
+            clearBufferMemory(state.memory, size);
+        }
+        state.buffer.reset(new LogBlockBuffer(bufferRegion(state.memory, state.liveRegion),
+                                              kLogBufferSize, compress, publicKey));
     }
 
     {

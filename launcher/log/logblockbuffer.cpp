@@ -156,6 +156,18 @@ void LogBlockBuffer::takeOut(std::string &out)
     clear();
 }
 
+LogBlockBuffer::View LogBlockBuffer::handOver(uint8_t *memory, size_t *usedLength)
+{
+    const View view = finishBlock();
+    *usedLength = std::max(m_dirtyLength, m_contentLength + LogCrypt::kTailLength);
+    m_memory = memory;
+    m_dirtyLength = 0;
+    m_contentLength = 0;
+    m_tailLength = 0;
+    m_blockOpen = false;
+    return view;
+}
+
 void LogBlockBuffer::makePlainBlock(const char *text, size_t length, std::string &out) const
 {
     m_crypt.makePlainBlock(text, length, LogClock::localHour(), out);

@@ -42,6 +42,10 @@ public:
     void clear();
     // finishBlock, append to `out`, clear.
     void takeOut(std::string &out);
+    // finishBlock, then go on in `memory` (of the same size, all zero bytes): the next line
+    // starts a block there. The old memory, holding the returned block, is left as it is for
+    // the caller, who clears its first `*usedLength` bytes once done with it.
+    View handOver(uint8_t *memory, size_t *usedLength);
 
     // A plain block of `text` with this buffer's key (magic 6 or 8), appended to `out`.
     void makePlainBlock(const char *text, size_t length, std::string &out) const;
@@ -52,7 +56,7 @@ public:
 private:
     bool startBlock();
 
-    uint8_t *const m_memory;
+    uint8_t *m_memory;
     const size_t m_size;
     const bool m_compress;
     LogCrypt m_crypt;

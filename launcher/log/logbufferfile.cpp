@@ -1,5 +1,6 @@
 #include "logwriterstate.h"
 
+#include <atomic>
 #include <boost/filesystem.hpp>
 #include <cstring>
 #include <sys/stat.h>
@@ -85,15 +86,18 @@ void closeBufferFile(io::mapped_file &mapping)
         mapping.close();
 }
 
-uint8_t *acquireBufferMemory(LogWriterState &state, const std::string &path)
+size_t acquireBufferMemory(LogWriterState &state, const std::string &path, size_t minimum)
 {
-    if (mapBufferFile(state.mapping, path, kLogBufferSize)) {
+    state.liveRegion = 0;
+    if (mapBufferFile(state.mapping, path, minimum)) {
         state.useMmap = true;
-        return reinterpret_cast<uint8_t *>(state.mapping.data());
+        state.memory = reinterpret_cast<uint8_t *>(state.mapping.data());
+        return state.mapping.size();
     }
     state.useMmap = false;
-    state.heapMemory.reset(new uint8_t[kLogBufferSize]());
-    return state.heapMemory.get();
+    state.heapMemory.reset(new uint8_t[kLogBufferFileSize]());
+    state.memory = state.heapMemory.get();
+    return kLogBufferFileSize;
 }
 
 void releaseBufferMemory(LogWriterState &state)
@@ -101,10 +105,78 @@ void releaseBufferMemory(LogWriterState &state)
     state.buffer.reset();
     if (state.useMmap) {
         if (state.mapping.is_open())
-            std::memset(state.mapping.data(), 0, kLogBufferSize);
+            clearBufferMemory(reinterpret_cast<uint8_t *>(state.mapping.data()),
+                              state.mapping.size());
         closeBufferFile(state.mapping);
     } else {
         state.heapMemory.reset();
     }
+    state.memory = nullptr;
     state.useMmap = false;
+}
+
+uint8_t *bufferRegion(uint8_t *memory, int region)
+{
+    return memory + size_t(region) * kLogBufferSize;
+}
+
+LogWriteRecord *writeRecord(uint8_t *memory)
+{
+    return reinterpret_cast<LogWriteRecord *>(memory + 2 * kLogBufferSize);
+}
+
+void clearBufferMemory(uint8_t *memory, size_t size)
+{
+    // A process killed while this runs must not leave half a block that looks whole.
+    memory[0] = 0;
+    if (size >= kLogBufferFileSize) {
+        bufferRegion(memory, 1)[0] = 0;
+        writeRecord(memory)->magic = 0;
+    }
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    std::memset(memory, 0, size);
+}
+
+std::vector<BufferedBlock> bufferedBlocks(uint8_t *memory, size_t size, bool compress,
+                                          const char *publicKey)
+{
+    std::vector<BufferedBlock> blocks;
+    const bool twoRegions = size >= kLogBufferFileSize;
+    const int regions = twoRegions ? 2 : 1;
+    int inFlight = -1;
+    if (twoRegions) {
+        const LogWriteRecord *record = writeRecord(memory);
+        const uint8_t *region
+            = record->region < 2 ? bufferRegion(memory, int(record->region)) : nullptr;
+        if (record->magic == kLogWriteRecordMagic && region
+            && LogCrypt::isValidHeader(region, kLogBufferSize)) {
+            const size_t length
+                = LogCrypt::kHeaderLength + LogCrypt::dataLength(region) + LogCrypt::kTailLength;
+            // The block was finished before its write began: it is written as it stands.
+            if (length == record->length && length <= kLogBufferSize && region[length - 1] == 0
+                && LogCrypt::dataLength(region) > 0) {
+                inFlight = int(record->region);
+                blocks.push_back({ region, length, record->fileOffset });
+            }
+        }
+    }
+    std::vector<BufferedBlock> live;
+    std::vector<uint16_t> sequences;
+    for (int index = 0; index < regions; ++index) {
+        uint8_t *region = bufferRegion(memory, index);
+        if (index == inFlight || !LogCrypt::isValidHeader(region, kLogBufferSize))
+            continue;
+        const uint16_t sequence = uint16_t(region[1] | region[2] << 8);
+        LogBlockBuffer buffer(region, kLogBufferSize, compress, publicKey);
+        const LogBlockBuffer::View view = buffer.finishBlock();
+        if (view.length) {
+            live.push_back({ view.data, view.length, kLogWriteNotBegun });
+            sequences.push_back(sequence);
+        }
+    }
+    // Two live blocks only when the record was lost; the older sequence number goes first.
+    if (live.size() == 2 && uint16_t(sequences[0] - sequences[1]) < 0x8000)
+        std::swap(live[0], live[1]);
+    blocks.insert(blocks.end(), live.begin(), live.end());
+    return blocks;
 }

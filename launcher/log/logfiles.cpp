@@ -1,9 +1,13 @@
 #include "logfiles.h"
 
+#include "logbufferlock.h"
 #include "logclock.h"
 #include "logwriterstate.h"
 
+#include <algorithm>
 #include <boost/filesystem.hpp>
+#include <cstddef>
+#include <cstring>
 #include <unistd.h>
 
 namespace fs = boost::filesystem;
@@ -41,6 +45,82 @@ void rotateIfNeeded(LogWriterState &state)
             + name.substr(dot);
     } while (fs::exists(fs::symlink_status(candidate, error)));
     fs::rename(name, candidate, error);
+}
+
+// Where a block of a buffer file stands in its log file.
+enum class Presence { Absent, Whole, Cut };
+
+bool readAt(const std::string &path, uint64_t offset, size_t length, std::string &out)
+{
+    out.clear();
+    FILE *file = std::fopen(path.c_str(), "rb");
+    if (!file)
+        return false;
+    out.resize(length);
+    const bool seeked = fseeko(file, off_t(offset), SEEK_SET) == 0;
+    out.resize(seeked ? std::fread(&out[0], 1, length, file) : 0);
+    std::fclose(file);
+    return seeked;
+}
+
+// `bytes` are the first bytes of `block` as a write put them into the file; the end hour
+// (header byte 4) may differ, since taking an unfinished block out sets it again.
+bool isPrefixOf(const std::string &bytes, const BufferedBlock &block)
+{
+    constexpr size_t kEndHour = 4;
+    if (bytes.size() > block.length)
+        return false;
+    const uint8_t *file = reinterpret_cast<const uint8_t *>(bytes.data());
+    if (bytes.size() <= kEndHour)
+        return std::memcmp(file, block.data, bytes.size()) == 0;
+    return std::memcmp(file, block.data, kEndHour) == 0
+        && std::memcmp(file + kEndHour + 1, block.data + kEndHour + 1, bytes.size() - kEndHour - 1)
+        == 0;
+}
+
+// Whole: the block is in the file already and must not be appended again. Cut: the file
+// ends with its beginning from `*cutAt` on, where a killed write stopped.
+Presence presenceInLog(const std::string &path, const BufferedBlock &block, uint64_t *cutAt)
+{
+    boost::system::error_code error;
+    const uint64_t size = fs::file_size(path, error);
+    if (error)
+        return Presence::Absent;
+    std::string bytes;
+    if (block.writeOffset != kLogWriteNotBegun) {
+        if (block.writeOffset >= size
+            || !readAt(path, block.writeOffset,
+                       size_t(std::min<uint64_t>(size - block.writeOffset, block.length)), bytes)
+            || bytes.empty() || !isPrefixOf(bytes, block))
+            return Presence::Absent;
+        if (bytes.size() == block.length)
+            return Presence::Whole;
+        *cutAt = block.writeOffset;
+        return Presence::Cut;
+    }
+    // No record of a write: the block of an earlier build's buffer, which stayed there until
+    // its write had returned, may end the file whole or cut. Its header, with the buffer's
+    // own random key, shows where it begins.
+    const size_t window = size_t(std::min<uint64_t>(size, block.length));
+    if (!readAt(path, size - window, window, bytes) || bytes.size() != window)
+        return Presence::Absent;
+    if (window == block.length && isPrefixOf(bytes, block))
+        return Presence::Whole;
+    constexpr size_t kKeyAt = offsetof(LogBlockHeader, publicKey);
+    const char *key = reinterpret_cast<const char *>(block.data) + kKeyAt;
+    for (size_t from = kKeyAt; from < bytes.size();) {
+        const void *found
+            = memmem(bytes.data() + from, bytes.size() - from, key, LogCrypt::kPublicKeyLength);
+        if (!found)
+            break;
+        const size_t at = size_t(static_cast<const char *>(found) - bytes.data()) - kKeyAt;
+        if (isPrefixOf(bytes.substr(at), block)) {
+            *cutAt = size - window + at;
+            return Presence::Cut;
+        }
+        from = at + kKeyAt + 1;
+    }
+    return Presence::Absent;
 }
 
 bool isExpired(const fs::path &path, int64_t now)
@@ -110,16 +190,20 @@ void recoverLogBuffer(bool compress, const std::string &folder, const std::strin
     LogWriterState &state = logWriterState();
     boost::lock_guard<boost::mutex> control(state.controlMutex);
     const std::string bufferPath = folder + "/" + prefix + "_" + std::to_string(pid) + ".mmap2";
+    // Held until the buffer file is deleted: a second start at the same time leaves it alone.
+    const LogBufferLock bufferLock(bufferPath);
+    if (!bufferLock.held())
+        return;
 
-    std::string content;
+    // The blocks stay in the buffer file until they are in the log file: a start that dies
+    // here leaves them to the next one.
+    std::vector<BufferedBlock> blocks;
     {
         BufferLock lock(state);
-        uint8_t *memory = acquireBufferMemory(state, bufferPath);
-        state.buffer.reset(new LogBlockBuffer(memory, kLogBufferSize, compress, publicKey));
-        // The block stays in the buffer file until it is in the log file: a start that dies
-        // here leaves it to the next one.
-        const LogBlockBuffer::View block = state.buffer->finishBlock();
-        content.assign(reinterpret_cast<const char *>(block.data), block.length);
+        const size_t size = acquireBufferMemory(state, bufferPath, kLogBufferSize);
+        blocks = bufferedBlocks(state.memory, size, compress, publicKey);
+        state.buffer.reset(
+            new LogBlockBuffer(bufferRegion(state.memory, 0), kLogBufferSize, compress, publicKey));
     }
     {
         boost::lock_guard<boost::mutex> lock(state.fileMutex);
@@ -130,16 +214,38 @@ void recoverLogBuffer(bool compress, const std::string &folder, const std::strin
     }
     notifyLogWriter();
 
-    FILE *file = std::fopen((folder + "/" + logFileName).c_str(), "ab");
+    const std::string logPath = folder + "/" + logFileName;
+    std::vector<const BufferedBlock *> missing;
+    uint64_t cutAt = kLogWriteNotBegun;
+    for (const BufferedBlock &block : blocks) {
+        uint64_t at = 0;
+        switch (presenceInLog(logPath, block, &at)) {
+        case Presence::Whole:
+            break;
+        case Presence::Cut:
+            cutAt = std::min(cutAt, at);
+            missing.push_back(&block);
+            break;
+        case Presence::Absent:
+            missing.push_back(&block);
+            break;
+        }
+    }
+    // The start of a block whose write the kill cut short; the whole block follows below.
+    if (cutAt != kLogWriteNotBegun && ::truncate(logPath.c_str(), off_t(cutAt)) != 0)
+        missing.clear();
+
+    FILE *file = std::fopen(logPath.c_str(), "ab");
     if (file) {
         std::setvbuf(file, nullptr, _IONBF, 0);
         {
             boost::lock_guard<boost::mutex> lock(state.fileMutex);
             state.logFile = file;
         }
-        if (!content.empty()) {
+        if (!missing.empty()) {
             writeTipLine("~~~~~ begin of mmap ~~~~~\n");
-            writeLogData(content.data(), content.size());
+            for (const BufferedBlock *block : missing)
+                writeLogData(block->data, block->length);
             writeTipLine("~~~~~ end of mmap ~~~~~%s\n", makeMarkInfo().c_str());
         }
     }

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 constexpr size_t kLogBufferSize = 150 * 1024;
 constexpr size_t kLogOverflowThreshold = kLogBufferSize * 4 / 5;
@@ -21,6 +22,35 @@ constexpr size_t kLogControlTextSize = 4096;
 constexpr size_t kLogMarkSize = 512;
 constexpr int kLogWriterWaitMs = 15 * 60 * 1000;
 constexpr int64_t kLogMaxAgeSeconds = 20 * 24 * 60 * 60;
+
+// The buffer file "<prefix>_<pid>.mmap2" holds two regions of kLogBufferSize bytes, each
+// empty or holding one block as a log file holds it, and behind them the write record:
+//   [0, 153600)        region 0
+//   [153600, 307200)   region 1
+//   [307200, 307232)   write record
+// The writer's lines go into the live region. To write a block, the writer thread finishes it
+// and moves the buffer to the other (empty) region under the buffer mutex, notes the block in
+// the write record, and writes it with the mutex released; only after the write returned are
+// the block's region and the record cleared. So a process killed at any moment leaves in the
+// buffer file every line that is not in its log file yet: the block being written (with the
+// log file offset where its write began, once it began) and the lines logged since in the
+// live region. The next start's recovery uses the offset to tell a block already written
+// whole, or cut short by the kill, from one not written.
+// A file of kLogBufferSize bytes is the single region of earlier builds; it is read as
+// region 0 without a record.
+struct LogWriteRecord
+{
+    uint32_t magic; // kLogWriteRecordMagic while a block is being written; written last
+    uint32_t region; // the region that holds the block
+    uint64_t fileOffset; // where its write began in the log file, or kLogWriteNotBegun
+    uint32_t length; // header, data and tail
+    uint32_t reserved;
+    uint64_t reserved2;
+};
+static_assert(sizeof(LogWriteRecord) == 32, "the write record is 32 bytes");
+constexpr uint32_t kLogWriteRecordMagic = 0x57524c56; // "VLRW"
+constexpr uint64_t kLogWriteNotBegun = ~uint64_t(0);
+constexpr size_t kLogBufferFileSize = 2 * kLogBufferSize + sizeof(LogWriteRecord);
 
 // A formatted line waiting for the buffer; lives on its caller's stack until `done`.
 struct PendingLogLine
@@ -44,12 +74,16 @@ struct LogWriterState
     std::atomic<bool> consoleEcho { false };
     int rotationCounter = 0;
 
-    // The buffer object and its memory, guarded by bufferMutex.
+    // The buffer object and its memory (kLogBufferFileSize bytes: the regions and the write
+    // record), guarded by bufferMutex; the region being written out and the record belong to
+    // the writer thread until it has cleared them.
     std::unique_ptr<LogBlockBuffer> buffer;
     std::unique_ptr<uint8_t[]> heapMemory;
     boost::iostreams::mapped_file mapping;
     bool useMmap = false;
     std::string bufferFilePath;
+    uint8_t *memory = nullptr;
+    int liveRegion = 0;
 
     boost::thread writerThread;
     boost::mutex wakeMutex;
@@ -84,18 +118,40 @@ private:
 // Wakes the writer thread.
 void notifyLogWriter();
 
+uint8_t *bufferRegion(uint8_t *memory, int region);
+LogWriteRecord *writeRecord(uint8_t *memory);
+
+// A block that a buffer file holds, in the order in which it is to be written.
+struct BufferedBlock
+{
+    const uint8_t *data = nullptr;
+    size_t length = 0;
+    uint64_t writeOffset = kLogWriteNotBegun; // where a write of it began, if one did
+};
+
+// The blocks of buffer memory of `size` bytes (a buffer file of this build or of earlier
+// ones), oldest first: the block whose write had not returned, then the live region's block,
+// which is finished in place (end hour, end magic) as taking it out does.
+std::vector<BufferedBlock> bufferedBlocks(uint8_t *memory, size_t size, bool compress,
+                                          const char *publicKey);
+// Clears `size` bytes of buffer memory, the block headers and the record first.
+void clearBufferMemory(uint8_t *memory, size_t size);
+
 // A plain block of the formatted text written straight to the log file.
 void writeTipLine(const char *format, ...) __attribute__((format(printf, 1, 2)));
 // Writes bytes (whole blocks) to the log file; takes the file mutex.
 void writeLogData(const void *data, size_t length);
 // "[pid,tid][yyyy-mm-dd +zzzz hh:mm:ss]"
 std::string makeMarkInfo();
-// Maps the buffer file read-write, creating it with `size` zero bytes; false when it cannot
-// be mapped.
+// Maps the buffer file read-write at its present size, creating it (or starting it afresh
+// when it is smaller than `size`) with `size` zero bytes; false when it cannot be mapped.
 bool mapBufferFile(boost::iostreams::mapped_file &mapping, const std::string &path, size_t size);
 void closeBufferFile(boost::iostreams::mapped_file &mapping);
-// The memory for a buffer object: the mapping when `path` maps, else cleared heap memory.
-// Returns the memory; sets `useMmap`.
-uint8_t *acquireBufferMemory(LogWriterState &state, const std::string &path);
+// The memory for the writer's buffer (kLogBufferFileSize bytes at least, or `minimum` for a
+// recovery, which reads earlier builds' files too): the mapping when `path` maps, else
+// cleared heap memory of kLogBufferFileSize bytes. Sets `memory`, `useMmap`, `liveRegion`
+// 0; returns the usable size.
+size_t acquireBufferMemory(LogWriterState &state, const std::string &path,
+                           size_t minimum = kLogBufferFileSize);
 // Clears (when mapped) and releases the buffer memory and deletes the buffer object.
 void releaseBufferMemory(LogWriterState &state);

@@ -1,9 +1,19 @@
 // A process that logs through the launcher's writer for the tests that need a second
 // process: one killed while it logs, one that holds its buffer, one that only names its file.
 //
-//   logchild crash <folder> <progress file> <threads>
+//   logchild crash <folder> <progress file> <threads> <seed>
 //       logs from <threads> threads without end; line n of thread t reads "t=<t> seq=<n> ...";
 //       after each call returns, the thread stores n in slot t of the mapped progress file.
+//       Each file write pauses up to 8 ms before and within it (drawn from <seed>), so that
+//       kills land in block writes as well.
+//   logchild die <folder> <before> <bytes> <during>
+//       logs "before <n>" lines 1 to <before>, then has the writer write them; that write puts
+//       <bytes> bytes of the block into the file (all of them when negative), lets the main
+//       thread log "during <n>" lines 1 to <during>, prints "during logged", and the process
+//       kills itself before the write returns.
+//   logchild recover <folder> <delay ms>
+//       recovers the buffer files of <folder> as a start does, each file write delayed by
+//       <delay ms>; prints "writing" at the first write and "recovered" at the end.
 //   logchild hold <folder> <lines>
 //       logs <lines> lines, prints "ready" and waits for its standard input to close.
 //   logchild name <folder> <second>
@@ -13,18 +23,24 @@
 
 #include "logappender.h"
 #include "logclock.h"
+#include "logfilewrite.h"
 #include "logkit.h"
 #include "logmessagehandler.h"
+#include "logrecovery.h"
+#include "testenv.h"
 #include "testlogkey.h"
 
 #include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
 #include <atomic>
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <random>
 #include <sys/mman.h>
 #include <sys/time.h>
 #include <thread>
@@ -59,8 +75,29 @@ void open(const char *folder)
     std::fflush(stdout);
 }
 
-int crash(const char *folder, const char *progressPath, int threads)
+std::mt19937 g_random; // used by the writer thread alone
+
+void pause(int maxMs)
 {
+    std::this_thread::sleep_for(
+        std::chrono::milliseconds(std::uniform_int_distribution<int>(0, maxMs)(g_random)));
+}
+
+size_t jitteryWrite(const void *data, size_t length, FILE *file)
+{
+    pause(8);
+    const size_t first = std::uniform_int_distribution<size_t>(0, length)(g_random);
+    size_t written = std::fwrite(data, 1, first, file);
+    pause(8);
+    if (written == first)
+        written += std::fwrite(static_cast<const char *>(data) + first, 1, length - first, file);
+    return written;
+}
+
+int crash(const char *folder, const char *progressPath, int threads, unsigned seed)
+{
+    g_random.seed(seed);
+    setLogFileWriteFunction(jitteryWrite);
     const int fd = ::open(progressPath, O_RDWR | O_CREAT | O_TRUNC, 0600);
     const size_t size = sizeof(uint64_t) * size_t(threads);
     if (fd < 0 || ftruncate(fd, off_t(size)) != 0)
@@ -83,6 +120,68 @@ int crash(const char *folder, const char *progressPath, int threads)
     }
     for (std::thread &worker : workers)
         worker.join();
+    return 0;
+}
+
+long g_dieBytes = 0;
+std::atomic<int> g_dieStage { 0 }; // 1: the write began, 2: the main thread logged
+
+size_t dyingWrite(const void *data, size_t length, FILE *file)
+{
+    // Only the block of lines dies; control blocks are written as usual.
+    if (length == 0 || static_cast<const uint8_t *>(data)[0] != 7)
+        return std::fwrite(data, 1, length, file);
+    const size_t part = g_dieBytes < 0 ? length : std::min(length, size_t(g_dieBytes));
+    std::fwrite(data, 1, part, file);
+    std::fflush(file);
+    g_dieStage = 1;
+    while (g_dieStage != 2)
+        usleep(1000);
+    ::raise(SIGKILL);
+    return 0;
+}
+
+int die(const char *folder, int before, long bytes, int during)
+{
+    open(folder);
+    for (int i = 1; i <= before; ++i)
+        qInfo("before %d", i);
+    g_dieBytes = bytes;
+    setLogFileWriteFunction(dyingWrite);
+    flushLogWriter();
+    while (g_dieStage != 1)
+        usleep(1000);
+    for (int i = 1; i <= during; ++i)
+        qInfo("during %d", i);
+    std::printf("during logged\n");
+    std::fflush(stdout);
+    g_dieStage = 2;
+    for (;;)
+        pause(100);
+}
+
+int g_delayMs = 0;
+std::atomic<bool> g_writing { false };
+
+size_t slowWrite(const void *data, size_t length, FILE *file)
+{
+    if (!g_writing.exchange(true)) {
+        std::printf("writing\n");
+        std::fflush(stdout);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(g_delayMs));
+    return std::fwrite(data, 1, length, file);
+}
+
+int recover(const char *folder, int delayMs)
+{
+    g_delayMs = delayMs;
+    setLogFileWriteFunction(slowWrite);
+    const QString report
+        = recoverMmapBuffers(true, QString::fromLocal8Bit(folder), QStringLiteral("pelrow"),
+                             QString::fromLatin1(kTestLogPublicKey));
+    std::printf("recovered %s\n", qPrintable(report));
+    std::fflush(stdout);
     return 0;
 }
 
@@ -111,13 +210,18 @@ int name(const char *folder, int64_t second)
 
 int main(int argc, char **argv)
 {
+    TestEnv::isolate();
     QCoreApplication app(argc, argv);
-    if (argc == 5 && std::strcmp(argv[1], "crash") == 0)
-        return crash(argv[2], argv[3], std::atoi(argv[4]));
+    if (argc == 6 && std::strcmp(argv[1], "crash") == 0)
+        return crash(argv[2], argv[3], std::atoi(argv[4]), unsigned(std::stoul(argv[5])));
+    if (argc == 6 && std::strcmp(argv[1], "die") == 0)
+        return die(argv[2], std::atoi(argv[3]), std::atol(argv[4]), std::atoi(argv[5]));
+    if (argc == 4 && std::strcmp(argv[1], "recover") == 0)
+        return recover(argv[2], std::atoi(argv[3]));
     if (argc == 4 && std::strcmp(argv[1], "hold") == 0)
         return hold(argv[2], std::atoi(argv[3]));
     if (argc == 4 && std::strcmp(argv[1], "name") == 0)
         return name(argv[2], std::atoll(argv[3]));
-    std::fprintf(stderr, "usage: logchild crash|hold|name ...\n");
+    std::fprintf(stderr, "usage: logchild crash|die|recover|hold|name ...\n");
     return 1;
 }

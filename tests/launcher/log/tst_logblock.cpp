@@ -4,6 +4,7 @@
 #include "logblockbuffer.h"
 #include "logclock.h"
 #include "logdecoder.h"
+#include "testenv.h"
 #include "testlogkey.h"
 
 #include <QtTest>
@@ -269,5 +270,5 @@ void TestLogBlock::emptyBlockGivesNothing()
     QVERIFY(!buffer.write("", 0));
 }
 
-QTEST_GUILESS_MAIN(TestLogBlock)
+VUN_TEST_GUILESS_MAIN(TestLogBlock)
 #include "tst_logblock.moc"

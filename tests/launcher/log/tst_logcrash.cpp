@@ -1,17 +1,20 @@
-// A process that logs from four threads is killed at a random moment; the next start's
-// recovery must leave a log in which every block decodes, no line appears twice, and every
-// line whose call had returned is present. The one exception is the writer's window: a kill
-// while a block is being written to the file. Rounds: $LOG_CRASH_ROUNDS (default 4).
+// A process that logs from four threads, its file writes paused at random, is killed at a
+// random moment; the next start's recovery must leave a log in which every block decodes, no
+// line appears twice, and every line whose call had returned is present (or, the buffer
+// being full, stands as an overflow note). Rounds: $LOG_CRASH_ROUNDS (default 4); the seed
+// is printed, and $LOG_CRASH_SEED replays it.
 
 #include "logdecoder.h"
 #include "logrecovery.h"
+#include "testenv.h"
 #include "testlogkey.h"
 
 #include <QtTest>
+#include <algorithm>
 #include <csignal>
 #include <cstring>
 #include <map>
-#include <numeric>
+#include <vector>
 
 namespace {
 
@@ -43,111 +46,88 @@ QByteArray readFile(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-struct Round
+// The fault in one recovered log, or empty when it is as it must be. `progress[t]`: the last
+// line of thread t whose call had returned before the kill.
+QString judge(const DecodedLog &log, const QVector<quint64> &progress)
 {
-    QString verdict; // empty: as it must be; else the fault
-    QString window; // which part of the writer's window the kill hit, if any
-};
-
-// Judges one recovered log. `progress[t]`: the last line of thread t whose call returned.
-Round judge(const DecodedLog &log, const QVector<quint64> &progress)
-{
-    Round round;
-    int begin = -1;
-    for (int i = 0; i < log.blocks.size(); ++i) {
-        if (log.blocks.at(i).text == "~~~~~ begin of mmap ~~~~~\n")
-            begin = i;
-    }
-    const LogBlock *recovered
-        = begin >= 0 && begin + 1 < log.blocks.size() ? &log.blocks.at(begin + 1) : nullptr;
-    const qint64 sectionStart = begin >= 0 ? log.blocks.at(begin).offset : -1;
-
+    for (const LogDamage &damage : log.damage)
+        return QStringLiteral("%1 bytes at %2 form no block").arg(damage.length).arg(damage.offset);
     for (const LogBlock &block : log.blocks) {
         if (!block.error.isEmpty())
-            return { QStringLiteral("block at %1: %2").arg(block.offset).arg(block.error), {} };
-    }
-    // Bytes that form no block: only a block cut by the kill, right before the recovered
-    // section (or at the end), and only as a prefix of the block recovered from the buffer.
-    for (const LogDamage &damage : log.damage) {
-        const qint64 end = damage.offset + damage.length;
-        const bool cutLast = sectionStart >= 0 ? end == sectionStart : end == log.size;
-        if (!cutLast)
-            return {
-                QStringLiteral("damaged bytes at %1 (%2)").arg(damage.offset).arg(damage.length), {}
-            };
-        round.window = QStringLiteral("cut block");
+            return QStringLiteral("block at %1: %2").arg(block.offset).arg(block.error);
     }
 
-    std::map<std::pair<int, quint64>, int> seen;
-    quint16 previousSequence = 0;
-    int duplicatedBlock = -1;
-    for (int i = 0; i < log.blocks.size(); ++i) {
-        const LogBlock &block = log.blocks.at(i);
-        if (!block.isLineBlock())
+    // Every line in file order; where each thread's lines and the overflow notes stand.
+    const QList<QByteArray> lines = log.lines();
+    std::map<std::pair<int, quint64>, int> position;
+    std::vector<int> notes;
+    for (int i = 0; i < lines.size(); ++i) {
+        const QByteArray &text = lines.at(i);
+        if (text.startsWith("[F][ sg_buffer_async.Length() >= ")) {
+            notes.push_back(i);
             continue;
-        // A block written completely and then recovered once more from the buffer.
-        if (recovered && &block == recovered && block.sequence == previousSequence)
-            duplicatedBlock = i;
-        previousSequence = block.sequence;
-        for (const QByteArray &text : block.lines()) {
-            Line line;
-            if (!parseLine(text, &line))
-                continue;
-            if (line.thread < 0 || line.thread >= kThreads)
-                return { QStringLiteral("line of an unknown thread: %1").arg(QString(text)), {} };
-            if (++seen[{ line.thread, line.seq }] > 1 && duplicatedBlock != i)
-                return { QStringLiteral("duplicated line: %1").arg(QString(text)), {} };
-            if (line.seq > progress.at(line.thread) + 1)
-                return { QStringLiteral("line logged after the kill: %1").arg(QString(text)), {} };
         }
+        Line line;
+        if (!parseLine(text, &line))
+            continue;
+        if (line.thread < 0 || line.thread >= kThreads)
+            return QStringLiteral("line of an unknown thread: %1").arg(QString(text));
+        if (!position.emplace(std::make_pair(line.thread, line.seq), i).second)
+            return QStringLiteral("duplicated line: %1").arg(QString(text));
+        if (line.seq > progress.at(line.thread) + 1)
+            return QStringLiteral("line logged after the kill: %1").arg(QString(text));
     }
-    if (duplicatedBlock >= 0)
-        round.window = QStringLiteral("duplicated block");
 
-    // Lines whose call returned and that are missing: only those of one lost block, i.e.
-    // per thread one run that ends right before the thread's first line in the recovered
-    // block (or at its last returned line when nothing was recovered).
-    QHash<int, quint64> firstRecovered;
-    if (recovered) {
-        for (const QByteArray &text : recovered->lines()) {
-            Line line;
-            if (parseLine(text, &line) && !firstRecovered.contains(line.thread))
-                firstRecovered.insert(line.thread, line.seq);
-        }
-    }
-    bool lost = false;
+    // A full buffer turns lines into notes until the writer drains it: such a line is dropped
+    // by design, and its note stands where the line would, between the thread's neighbours.
+    // Every other missing line whose call had returned is lost. Each note excuses one line;
+    // matching the intervals by their end to the earliest free note finds a match whenever
+    // one exists.
+    struct Gap
+    {
+        int after;
+        int before;
+        int thread;
+        quint64 seq;
+    };
+    std::vector<Gap> gaps;
     for (int t = 0; t < kThreads; ++t) {
-        const quint64 runEnd
-            = firstRecovered.contains(t) ? firstRecovered.value(t) - 1 : progress.at(t);
-        bool inRun = false;
+        int previous = -1;
         for (quint64 seq = 1; seq <= progress.at(t); ++seq) {
-            if (seen.count({ t, seq }))
+            const auto found = position.find({ t, seq });
+            if (found != position.end()) {
+                previous = found->second;
                 continue;
-            lost = true;
-            if (!inRun && seq <= runEnd && !seen.count({ t, seq - 1 }) && seq > 1) {
-                return { QStringLiteral("thread %1 lost line %2 apart from the last block")
-                             .arg(t)
-                             .arg(seq),
-                         {} };
             }
-            inRun = true;
-            if (seq > runEnd)
-                return {
-                    QStringLiteral("thread %1 lost line %2 of the recovered block").arg(t).arg(seq),
-                    {}
-                };
+            int next = int(lines.size());
+            for (quint64 later = seq + 1; later <= progress.at(t) + 1; ++later) {
+                const auto it = position.find({ t, later });
+                if (it != position.end()) {
+                    next = it->second;
+                    break;
+                }
+            }
+            gaps.push_back({ previous, next, t, seq });
         }
     }
-    // A full buffer turns lines into notes until the writer drains it: those lines are
-    // dropped by design, not by the kill.
-    int notes = 0;
-    for (const QByteArray &text : log.lines())
-        notes += text.startsWith("[F][ sg_buffer_async.Length() >= ") ? 1 : 0;
-    if (lost) {
-        const QString what = notes ? QStringLiteral("full buffer") : QStringLiteral("lost block");
-        round.window = round.window.isEmpty() ? what : round.window + QStringLiteral(", ") + what;
+    std::sort(gaps.begin(), gaps.end(),
+              [](const Gap &a, const Gap &b) { return a.before < b.before; });
+    std::vector<bool> used(notes.size(), false);
+    for (const Gap &gap : gaps) {
+        bool excused = false;
+        for (size_t n = std::upper_bound(notes.begin(), notes.end(), gap.after) - notes.begin();
+             n < notes.size() && notes[n] < gap.before; ++n) {
+            if (!used[n]) {
+                used[n] = excused = true;
+                break;
+            }
+        }
+        if (!excused)
+            return QStringLiteral("thread %1 lost line %2, whose call had returned")
+                .arg(gap.thread)
+                .arg(gap.seq);
     }
-    return round;
+    return QString();
 }
 
 } // namespace
@@ -165,24 +145,33 @@ void TestLogCrash::killedWhileLogging()
     const int rounds = qEnvironmentVariableIsSet("LOG_CRASH_ROUNDS")
         ? qEnvironmentVariableIntValue("LOG_CRASH_ROUNDS")
         : 4;
+    // LOG_CRASH_SEED replays a run: the kill moments and the child's write pauses.
+    const quint32 seed = qEnvironmentVariableIsSet("LOG_CRASH_SEED")
+        ? quint32(qEnvironmentVariable("LOG_CRASH_SEED").toULong())
+        : QRandomGenerator::global()->generate();
+    qInfo("crash test seed: %u (LOG_CRASH_SEED=%u replays it)", seed, seed);
+    QRandomGenerator random(seed);
     const QString child = QCoreApplication::applicationDirPath() + QStringLiteral("/logchild");
-    QMap<QString, int> windows;
     qint64 lines = 0;
+    int notes = 0;
 
     for (int r = 0; r < rounds; ++r) {
+        const quint32 childSeed = random.generate();
+        const int killAfterMs = random.bounded(5, 300);
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         const QString folder = dir.path() + QStringLiteral("/log");
         const QString progressPath = dir.path() + QStringLiteral("/progress");
         QProcess process;
         process.start(child,
-                      { QStringLiteral("crash"), folder, progressPath, QString::number(kThreads) });
+                      { QStringLiteral("crash"), folder, progressPath, QString::number(kThreads),
+                        QString::number(childSeed) });
         QVERIFY(process.waitForStarted());
         QVERIFY(process.waitForReadyRead(10000));
         QCOMPARE(process.readLine(), QByteArray("started\n"));
         // The kill lands anywhere in the writer's cycle: between blocks, while the buffer
         // fills, or while a block goes to the file.
-        QThread::msleep(QRandomGenerator::global()->bounded(5, 300));
+        QThread::msleep(ulong(killAfterMs));
         const qint64 pid = process.processId();
         ::kill(pid_t(pid), SIGKILL);
         QVERIFY(process.waitForFinished(10000));
@@ -191,20 +180,6 @@ void TestLogCrash::killedWhileLogging()
         QCOMPARE(progressBytes.size(), int(sizeof(quint64)) * kThreads);
         QVector<quint64> progress(kThreads);
         std::memcpy(progress.data(), progressBytes.constData(), size_t(progressBytes.size()));
-
-        // What the buffer file holds is what the recovery must append, byte for byte.
-        QByteArray buffer = readFile(QStringLiteral("%1/pelrow_%2.mmap2").arg(folder).arg(pid));
-        // A line being compressed when the kill came may lie past the stored length; taking
-        // the block out puts the end magic there.
-        if (buffer.size() > 9) {
-            const uchar *p = reinterpret_cast<const uchar *>(buffer.constData());
-            const qint64 end = 73 + qint64(p[5] | p[6] << 8 | p[7] << 16 | quint32(p[8]) << 24);
-            if (end < buffer.size())
-                buffer[int(end)] = 0;
-        }
-        LogBlock buffered;
-        const bool hasBuffered = LogDecoder(kTestLogPrivateKey).blockAt(buffer, 0, &buffered)
-            && buffered.dataLength > 0;
 
         const QString report = recoverMmapBuffers(true, folder, QStringLiteral("pelrow"),
                                                   QString::fromLatin1(kTestLogPublicKey));
@@ -216,39 +191,19 @@ void TestLogCrash::killedWhileLogging()
 
         const DecodedLog log
             = LogDecoder(kTestLogPrivateKey).decode(readFile(folder + '/' + logs.first()));
-        int begin = -1;
-        for (int i = 0; i < log.blocks.size(); ++i) {
-            if (log.blocks.at(i).text == "~~~~~ begin of mmap ~~~~~\n")
-                begin = i;
-        }
-        if (hasBuffered) {
-            QVERIFY2(begin >= 0 && begin + 2 < log.blocks.size(), "buffered block not recovered");
-            const LogBlock &recovered = log.blocks.at(begin + 1);
-            QCOMPARE(recovered.data, buffered.data);
-            QCOMPARE(recovered.sequence, buffered.sequence);
-            QVERIFY(log.blocks.at(begin + 2).text.startsWith("~~~~~ end of mmap ~~~~~["));
-        } else {
-            QCOMPARE(begin, -1);
-        }
-        const Round round = judge(log, progress);
-        if (!round.verdict.isEmpty()) {
-            dir.setAutoRemove(false);
-            qWarning("kept %s", qPrintable(dir.path()));
-        }
-        if (!round.verdict.isEmpty())
-            QFAIL(qPrintable(QStringLiteral("round %1: %2").arg(r).arg(round.verdict)));
-        if (!round.window.isEmpty())
-            ++windows[round.window];
+        const QString verdict = judge(log, progress);
+        if (!verdict.isEmpty())
+            QFAIL(qPrintable(QStringLiteral("seed %1, round %2 (killed after %3 ms): %4")
+                                 .arg(seed)
+                                 .arg(r)
+                                 .arg(killAfterMs)
+                                 .arg(verdict)));
         lines += log.lines().size();
+        for (const QByteArray &text : log.lines())
+            notes += text.startsWith("[F][ sg_buffer_async") ? 1 : 0;
     }
-    QString summary = QStringLiteral("crash rounds: %1, lines: %2, window hits: %3")
-                          .arg(rounds)
-                          .arg(lines)
-                          .arg(std::accumulate(windows.begin(), windows.end(), 0));
-    for (auto it = windows.cbegin(); it != windows.cend(); ++it)
-        summary += QStringLiteral(", %1: %2").arg(it.key()).arg(it.value());
-    qInfo("%s", qPrintable(summary));
+    qInfo("crash rounds: %d, lines: %lld, overflow notes: %d", rounds, lines, notes);
 }
 
-QTEST_GUILESS_MAIN(TestLogCrash)
+VUN_TEST_GUILESS_MAIN(TestLogCrash)
 #include "tst_logcrash.moc"

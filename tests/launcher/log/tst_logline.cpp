@@ -2,6 +2,7 @@
 
 #include "logkit.h"
 #include "logline.h"
+#include "testenv.h"
 
 #include <QtTest>
 #include <thread>
@@ -188,5 +189,5 @@ void TestLogLine::fullBufferGetsTheComplaint()
     QVERIFY(format(&info, "body", 16384, 16384 - 100).isEmpty());
 }
 
-QTEST_GUILESS_MAIN(TestLogLine)
+VUN_TEST_GUILESS_MAIN(TestLogLine)
 #include "tst_logline.moc"

@@ -5,6 +5,7 @@
 #include "logdecoder.h"
 #include "logkit.h"
 #include "logmessagehandler.h"
+#include "testenv.h"
 #include "testlogkey.h"
 
 #include <QtTest>
@@ -172,5 +173,5 @@ void TestLogMessageHandler::tokensFlushAndClose()
         QVERIFY(!line.contains("-xlog"));
 }
 
-QTEST_GUILESS_MAIN(TestLogMessageHandler)
+VUN_TEST_GUILESS_MAIN(TestLogMessageHandler)
 #include "tst_logmessagehandler.moc"

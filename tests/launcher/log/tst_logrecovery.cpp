@@ -9,6 +9,7 @@
 #include "logfolders.h"
 #include "logrecovery.h"
 #include "logsetup.h"
+#include "testenv.h"
 #include "testlogkey.h"
 
 #include <QtTest>
@@ -39,6 +40,33 @@ QByteArray bufferWithLines(const QList<QByteArray> &lines)
     return QByteArray(reinterpret_cast<const char *>(memory.data()), int(memory.size()));
 }
 
+// How often each of the lines "<word> 1" to "<word> <count>" stands in the log, in order;
+// an empty text when each stands once and in order, else what is wrong.
+QString checkLinesOnce(const DecodedLog &log, const QByteArray &word, int count)
+{
+    int expected = 1;
+    for (const QByteArray &line : log.lines()) {
+        const int at = line.lastIndexOf("][" + word + ' ');
+        if (at < 0)
+            continue;
+        const int number = line.mid(at + word.size() + 3).toInt();
+        if (number != expected)
+            return QStringLiteral("%1 %2 where %1 %3 belongs")
+                .arg(QString(word))
+                .arg(number)
+                .arg(expected);
+        ++expected;
+    }
+    return expected == count + 1 ? QString()
+                                 : QStringLiteral("%1 %2 missing").arg(QString(word)).arg(expected);
+}
+
+void removeAll(const QString &folder)
+{
+    for (const QString &name : QDir(folder).entryList(QDir::Files))
+        QFile::remove(folder + '/' + name);
+}
+
 void setLogKeySetting(const QString &value, bool present)
 {
     VunSettings::release();
@@ -65,6 +93,12 @@ private slots:
     void bufferWithoutItsLogFile_data();
     void bufferWithoutItsLogFile();
     void runningInstanceIsLeftAlone();
+    void killedDuringBlockWrite_data();
+    void killedDuringBlockWrite();
+    void twoStartsRecoverOnce();
+    void landedBuildLogDecodes();
+    void landedBuildBufferRecovers_data();
+    void landedBuildBufferRecovers();
     void killedProcessIsRecoveredAtStart();
 
 private:
@@ -196,6 +230,152 @@ void TestLogRecovery::runningInstanceIsLeftAlone()
         QVERIFY(QFile::remove(m_log + '/' + name));
 }
 
+void TestLogRecovery::killedDuringBlockWrite_data()
+{
+    QTest::addColumn<int>("bytes");
+    QTest::addColumn<int>("during");
+
+    // bytes: how much of the block was in the file when the process died (-1: all of it);
+    // during: lines logged while the block was being written
+    // clang-format off
+    //                                          bytes    during
+    QTest::newRow("before the write")        << 0     << 20;
+    QTest::newRow("cut in the header")       << 40    << 20;
+    QTest::newRow("cut in the data")         << 500   << 20;
+    QTest::newRow("written, not returned")   << -1    << 20;
+    QTest::newRow("written, nothing logged") << -1    << 0;
+    // clang-format on
+}
+
+void TestLogRecovery::killedDuringBlockWrite()
+{
+    QFETCH(int, bytes);
+    QFETCH(int, during);
+    constexpr int kBefore = 300;
+    QProcess dying;
+    dying.start(m_child,
+                { QStringLiteral("die"), m_log, QString::number(kBefore), QString::number(bytes),
+                  QString::number(during) });
+    QVERIFY(dying.waitForFinished(20000));
+    QCOMPARE(dying.exitStatus(), QProcess::CrashExit);
+    QVERIFY(dying.readAll().contains("during logged"));
+
+    const QStringList logs = QDir(m_log).entryList({ QStringLiteral("pelrow_*.xlog") });
+    QCOMPARE(logs.size(), 1);
+    QCOMPARE(recoverMmapBuffers(true, m_log, QStringLiteral("pelrow"),
+                                QString::fromLatin1(kTestLogPublicKey)),
+             QString());
+    QCOMPARE(QDir(m_log).entryList({ QStringLiteral("*.mmap2") }), QStringList());
+
+    const DecodedLog log
+        = LogDecoder(kTestLogPrivateKey).decode(readFile(m_log + '/' + logs.first()));
+    QVERIFY(log.clean());
+    QCOMPARE(checkLinesOnce(log, "before", kBefore), QString());
+    QCOMPARE(checkLinesOnce(log, "during", during), QString());
+    removeAll(m_log);
+}
+
+void TestLogRecovery::twoStartsRecoverOnce()
+{
+    QProcess crashed;
+    crashed.start(m_child, { QStringLiteral("hold"), m_log, QStringLiteral("300") });
+    QByteArray output;
+    QTRY_VERIFY((output += crashed.readAll()).contains("ready"));
+    ::kill(pid_t(crashed.processId()), SIGKILL);
+    QVERIFY(crashed.waitForFinished(10000));
+    const QStringList logs = QDir(m_log).entryList({ QStringLiteral("pelrow_*.xlog") });
+    QCOMPARE(logs.size(), 1);
+
+    // The slow start holds the buffer while its writes take 700 ms each; the other start
+    // begins meanwhile and must leave the buffer to it.
+    QProcess slow;
+    slow.start(m_child, { QStringLiteral("recover"), m_log, QStringLiteral("700") });
+    QByteArray slowOutput;
+    QTRY_VERIFY_WITH_TIMEOUT((slowOutput += slow.readAll()).contains("writing"), 10000);
+    QProcess fast;
+    fast.start(m_child, { QStringLiteral("recover"), m_log, QStringLiteral("0") });
+    QVERIFY(fast.waitForFinished(10000));
+    QVERIFY(fast.readAll().contains("recovered"));
+    QCOMPARE(slow.state(), QProcess::Running);
+    QVERIFY(slow.waitForFinished(20000));
+    QVERIFY((slowOutput + slow.readAll()).contains("recovered"));
+
+    QCOMPARE(QDir(m_log).entryList({ QStringLiteral("*.mmap2") }), QStringList());
+    const DecodedLog log
+        = LogDecoder(kTestLogPrivateKey).decode(readFile(m_log + '/' + logs.first()));
+    QVERIFY(log.clean());
+    QCOMPARE(checkLinesOnce(log, "held line", 300), QString());
+    int begins = 0;
+    for (const LogBlock &block : log.blocks)
+        begins += block.text == "~~~~~ begin of mmap ~~~~~\n" ? 1 : 0;
+    QCOMPARE(begins, 1);
+    removeAll(m_log);
+}
+
+// Files written by the build before buffer files had two regions (tests/launcher/log/landed):
+// a closed log, and a killed process's log with its single-region buffer, stored without its
+// trailing zero bytes.
+QString landedFile(const char *name)
+{
+    return QStringLiteral(VUN_TEST_DATA_DIR "/landed/") + QLatin1String(name);
+}
+
+void TestLogRecovery::landedBuildLogDecodes()
+{
+    const DecodedLog log
+        = LogDecoder(kTestLogPrivateKey).decode(readFile(landedFile("closed.xlog")));
+    QVERIFY(log.clean());
+    QVERIFY(log.lines().first().startsWith("^^^^^^^^^^"));
+    QVERIFY(log.lines().last().startsWith("$$$$$$$$$$"));
+}
+
+void TestLogRecovery::landedBuildBufferRecovers_data()
+{
+    QTest::addColumn<int>("written");
+    // written: bytes of the buffer's block already at the end of the log when the process
+    // died (that build kept a block in the buffer until its write had returned); -1: all
+    // clang-format off
+    //                                      written
+    QTest::newRow("not written")         << 0;
+    QTest::newRow("cut after 200 bytes") << 200;
+    QTest::newRow("written whole")       << -1;
+    // clang-format on
+}
+
+void TestLogRecovery::landedBuildBufferRecovers()
+{
+    QFETCH(int, written);
+    QByteArray buffer = readFile(landedFile("crashed.mmap2.head"));
+    QVERIFY(!buffer.isEmpty());
+    buffer.append(QByteArray(153600 - buffer.size(), '\0'));
+    const QByteArray earlier = readFile(landedFile("crashed.xlog"));
+    // As that build's writer took the block out before writing it: end hour and end magic.
+    const uchar *header = reinterpret_cast<const uchar *>(buffer.constData());
+    const int length = 73 + int(header[5] | header[6] << 8 | header[7] << 16) + 1;
+    QByteArray log = earlier;
+    if (written != 0) {
+        buffer[length - 1] = 0;
+        log += buffer.left(written < 0 ? length : written);
+    }
+    // An id that no process has (above the kernel's largest).
+    const QString logPath = m_log + QStringLiteral("/pelrow_20261226_160343_716623_99999999.xlog");
+    QVERIFY(writeFile(logPath, log));
+    QVERIFY(writeFile(m_log + QStringLiteral("/pelrow_99999999.mmap2"), buffer));
+
+    QCOMPARE(recoverMmapBuffers(true, m_log, QStringLiteral("pelrow"),
+                                QString::fromLatin1(kTestLogPublicKey)),
+             QString());
+    QCOMPARE(QDir(m_log).entryList({ QStringLiteral("*.mmap2") }), QStringList());
+    const QByteArray recovered = readFile(logPath);
+    QVERIFY(recovered.startsWith(earlier));
+    if (written < 0)
+        QCOMPARE(recovered, log);
+    const DecodedLog decoded = LogDecoder(kTestLogPrivateKey).decode(recovered);
+    QVERIFY(decoded.clean());
+    QCOMPARE(checkLinesOnce(decoded, "held line", 300), QString());
+    removeAll(m_log);
+}
+
 void TestLogRecovery::killedProcessIsRecoveredAtStart()
 {
     setLogKeySetting(QString::fromLatin1(kTestLogPublicKey), true);
@@ -211,8 +391,11 @@ void TestLogRecovery::killedProcessIsRecoveredAtStart()
     QVERIFY(crashed.waitForFinished(10000));
 
     const LogDecoder decoder(kTestLogPrivateKey);
+    // The buffer file has two regions of 153600 bytes; after the start lines went to the file,
+    // the lines are in the second.
     LogBlock pending;
-    QVERIFY(decoder.blockAt(unwritten, 0, &pending));
+    QVERIFY(decoder.blockAt(unwritten, 0, &pending)
+            || decoder.blockAt(unwritten, 153600, &pending));
     QCOMPARE(pending.lines().size(), 300);
     const QStringList logs = QDir(m_log).entryList({ QStringLiteral("pelrow_*_%1.xlog").arg(pid) });
     QCOMPARE(logs.size(), 1);
@@ -256,5 +439,5 @@ void TestLogRecovery::killedProcessIsRecoveredAtStart()
     QVERIFY(lines.last().startsWith("$$$$$$$$$$"));
 }
 
-QTEST_GUILESS_MAIN(TestLogRecovery)
+VUN_TEST_GUILESS_MAIN(TestLogRecovery)
 #include "tst_logrecovery.moc"

@@ -7,11 +7,15 @@
 #include "logclock.h"
 #include "logdecoder.h"
 #include "logfiles.h"
+#include "logfilewrite.h"
 #include "logkit.h"
 #include "logwriterstate.h"
+#include "testenv.h"
 #include "testlogkey.h"
 
 #include <QtTest>
+#include <atomic>
+#include <cerrno>
 #include <csignal>
 #include <sys/resource.h>
 #include <sys/time.h>
@@ -43,6 +47,31 @@ bool setModified(const QString &path, int64_t seconds)
     return utime(QFile::encodeName(path).constData(), &times) == 0;
 }
 
+// Write seams: each fails the one write it is given and restores the plain write, so the
+// writer's note about the failure reaches the file.
+size_t shortWrite(const void *data, size_t length, FILE *file)
+{
+    setLogFileWriteFunction(nullptr);
+    const size_t written = std::fwrite(data, 1, length / 2, file);
+    errno = ENOSPC;
+    return written;
+}
+
+size_t failedWrite(const void *, size_t, FILE *)
+{
+    setLogFileWriteFunction(nullptr);
+    errno = EIO;
+    return 0;
+}
+
+std::atomic<int> g_slowWrites { 0 };
+size_t slowWrite(const void *data, size_t length, FILE *file)
+{
+    ++g_slowWrites;
+    QThread::msleep(500);
+    return std::fwrite(data, 1, length, file);
+}
+
 } // namespace
 
 class TestLogWriter : public QObject
@@ -61,6 +90,9 @@ private slots:
     void fullBufferTurnsLinesIntoNotes();
     void rotation();
     void shortWriteIsCutBack();
+    void failingWriteIsCutBack_data();
+    void failingWriteIsCutBack();
+    void loggingDuringSlowBlockWrite();
     void closeWritesTheEndLineOnce();
     void unmappableBufferUsesMemory();
     void missingFolderDropsLines();
@@ -293,6 +325,64 @@ void TestLogWriter::shortWriteIsCutBack()
     QCOMPARE(QFileInfo(logFile()).size(), size + 74 + 21);
 }
 
+void TestLogWriter::failingWriteIsCutBack_data()
+{
+    QTest::addColumn<bool>("isShort");
+    QTest::addColumn<int>("error");
+    // clang-format off
+    //                               short    errno
+    QTest::newRow("short write")  << true  << ENOSPC;
+    QTest::newRow("failed write") << false << EIO;
+    // clang-format on
+}
+
+void TestLogWriter::failingWriteIsCutBack()
+{
+    QFETCH(bool, isShort);
+    QFETCH(int, error);
+    const qint64 size = QFileInfo(logFile()).size();
+    setLogFileWriteFunction(isShort ? shortWrite : failedWrite);
+    writeTipLine("%s", QByteArray(1000, 'w').constData());
+    setLogFileWriteFunction(nullptr);
+
+    const QByteArray note = "\nwrite file error:" + QByteArray::number(error) + '\n';
+    const DecodedLog log = decoded();
+    QVERIFY(log.clean());
+    QCOMPARE(log.blocks.last().text, note);
+    QCOMPARE(QFileInfo(logFile()).size(), size + 74 + note.size());
+}
+
+void TestLogWriter::loggingDuringSlowBlockWrite()
+{
+    // While the writer thread's block write takes 500 ms, a line costs its caller what it
+    // costs without a disk; it reaches the file with the next block, once.
+    logLine(LogKit::Info, "the block written slowly");
+    g_slowWrites = 0;
+    setLogFileWriteFunction(slowWrite);
+    flushLogWriter();
+    QTRY_VERIFY_WITH_TIMEOUT(g_slowWrites > 0, 5000);
+    QElapsedTimer timer;
+    timer.start();
+    logLine(LogKit::Info, "logged during the write");
+    const qint64 elapsed = timer.elapsed();
+    setLogFileWriteFunction(nullptr);
+    QVERIFY2(elapsed < 100, qPrintable(QStringLiteral("the call took %1 ms").arg(elapsed)));
+
+    flushLogWriter();
+    QTRY_VERIFY(lines().last().endsWith("][logged during the write"));
+    const DecodedLog log = decoded();
+    QVERIFY(log.clean());
+    const QList<QByteArray> all = log.lines();
+    QCOMPARE(all.at(all.size() - 2).endsWith("][the block written slowly"), true);
+    for (const QByteArray &text :
+         { QByteArray("][the block written slowly"), QByteArray("][logged during the write") }) {
+        int count = 0;
+        for (const QByteArray &line : all)
+            count += line.endsWith(text) ? 1 : 0;
+        QCOMPARE(count, 1);
+    }
+}
+
 void TestLogWriter::closeWritesTheEndLineOnce()
 {
     logLine(LogKit::Info, "the last ordinary line");
@@ -347,5 +437,5 @@ void TestLogWriter::missingFolderDropsLines()
     QVERIFY(process.readAll().contains("ready"));
 }
 
-QTEST_GUILESS_MAIN(TestLogWriter)
+VUN_TEST_GUILESS_MAIN(TestLogWriter)
 #include "tst_logwriter.moc"

@@ -134,6 +134,9 @@ private:
     QString installFailureText() const;
     // `text` for an error notice, led by the cause of a failed install.
     QString noticeText(const QString &text) const;
+    // Ends the run with updateErrorNoticeSignal. A run that stopped the client for an install
+    // that was given up starts it again first: the user keeps a client to work with.
+    void endWithNotice(const QString &text, bool showText);
     void emitStep(int code, const QString &text);
 
     UpdateState state = UpdateState::NotStart;
@@ -149,6 +152,8 @@ private:
     QString fixPacketPath;
     int restartCount = 0;
     int redirectCount = 0;
+    // The client and its companions were stopped and nothing has started them since.
+    bool programsStopped = false;
     FolderInstall::Failure installFailure = FolderInstall::Failure::None;
     QString installFailurePath;
 };

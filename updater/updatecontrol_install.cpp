@@ -251,7 +251,7 @@ void UpdateControl::installFailed()
     qDebug() << "install given up:" << installFailureText();
     // The installer would write the same files to the same full disk.
     if (installFailure == FolderInstall::Failure::DiskFull) {
-        emit updateErrorNoticeSignal(installFailureText(), true);
+        endWithNotice(installFailureText(), true);
         return;
     }
     startDownloadInstaller();
@@ -264,6 +264,17 @@ QString UpdateControl::noticeText(const QString &text) const
     if (cause.isEmpty())
         return text;
     return text.isEmpty() ? cause : cause + QLatin1Char('\n') + text;
+}
+
+void UpdateControl::endWithNotice(const QString &text, bool showText)
+{
+    // The install loop stopped the client; when the run ends without an update (given up and
+    // put back, or no installer to fall back on) nothing else would start it again.
+    if (programsStopped) {
+        qDebug() << "run ends without an update, the client starts again";
+        callQuorvelRun();
+    }
+    emit updateErrorNoticeSignal(text, showText);
 }
 
 void UpdateControl::finishInstall(const QString &successText)
@@ -279,6 +290,7 @@ void UpdateControl::finishInstall(const QString &successText)
 
 void UpdateControl::killWillBeUpdatedProcess()
 {
+    programsStopped = true;
     Utils::killProcesses(
         { ExtractArguments::instance()->mainAppName, castReceiver, serviceBeacon });
 }
@@ -336,6 +348,7 @@ bool UpdateControl::callQuorvelRun()
         qDebug() << program << programArguments;
         started = QProcess::startDetached(program, programArguments);
     }
+    programsStopped = false;
     if (!started)
         return false;
 
@@ -379,5 +392,5 @@ void UpdateControl::analyzeInstaller()
     }
     qDebug() << "call installer error";
     Utils::uploadLog(ExtractArguments::instance()->logFilePath);
-    emit updateErrorNoticeSignal(noticeText(QString()), !noticeText(QString()).isEmpty());
+    endWithNotice(noticeText(QString()), !noticeText(QString()).isEmpty());
 }

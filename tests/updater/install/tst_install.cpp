@@ -51,6 +51,8 @@ private slots:
     void skipsBlankSettingsKeys();
     void startsTheClient_data();
     void startsTheClient();
+    void startsTheClientAfterAGivenUpInstall_data();
+    void startsTheClientAfterAGivenUpInstall();
     void startsTheInstaller_data();
     void startsTheInstaller();
     void startsTheNewUpdater_data();
@@ -578,6 +580,71 @@ void TestInstall::startsTheClient()
     } else {
         QVERIFY(DebugCapture::lines().contains(QStringLiteral("start castreceiver  false")));
     }
+}
+
+void TestInstall::startsTheClientAfterAGivenUpInstall_data()
+{
+    QTest::addColumn<QString>("cause"); // why the install is given up
+    QTest::addColumn<QString>("installer"); // what "/packages/setup.exe" serves; empty: 404
+    QTest::addColumn<bool>("clientStarted"); // by the updater, after the install was put back
+
+    // clang-format off
+    QTest::newRow("in use, no installer")     << "in use"    << ""        << true;
+    QTest::newRow("in use, installer broken") << "in use"    << "broken"  << true;
+    QTest::newRow("disk full")                << "disk full" << ""        << true;
+    QTest::newRow("in use, installer starts") << "in use"    << "program" << false;
+    // clang-format on
+}
+
+void TestInstall::startsTheClientAfterAGivenUpInstall()
+{
+    QFETCH(QString, cause);
+    QFETCH(QString, installer);
+    QFETCH(bool, clientStarted);
+    ExtractArguments::instance()->autoLoginUrl = QStringLiteral("pelrow://login");
+    const QString client = m_sandbox->installed(QStringLiteral("pelrow"));
+    QVERIFY(UpdateFixture::installFakeProgram(client));
+    installVersion1();
+    writeVersion2Sources();
+    UpdateDescription update = description("f00", pack(QStringLiteral("replace")));
+    if (!installer.isEmpty()) {
+        const QByteArray bytes = installer == QLatin1String("program")
+            ? UpdateFixture::fakeProgramBytes()
+            : QByteArray("not a program");
+        m_sandbox->server().setContent(QStringLiteral("/packages/setup.exe"), bytes);
+        update.setInstaller(
+            UpdateFixture::md5Of(bytes),
+            m_sandbox->server().url(QStringLiteral("/packages/setup.exe")).toString());
+    }
+    m_sandbox->serveDescription(update.toJson());
+    if (cause == QLatin1String("in use"))
+        QVERIFY(UpdateFixture::writeFile(m_sandbox->installed(QStringLiteral("plugins")), "x"));
+    else
+        Utils::setFreeSpaceProbe([](const QString &) { return qint64(1000); });
+
+    UpdateRun run;
+    const bool ended = run.run();
+    Utils::setFreeSpaceProbe({});
+    QVERIFY(ended);
+    QVERIFY(run.contains(QStringLiteral("Install incremental files error")));
+    QCOMPARE(UpdateFixture::md5(m_sandbox->installed(app)), UpdateFixture::md5Of(oldLibrary));
+    if (!clientStarted) {
+        // The installer took the run over: it, not the updater, starts the client.
+        QVERIFY(run.exited);
+        QTRY_COMPARE(UpdateFixture::recordedCalls(
+                         m_sandbox->installed(QStringLiteral("installer/setup.exe")))
+                         .size(),
+                     1);
+        QVERIFY(UpdateFixture::recordedCalls(client).isEmpty());
+        return;
+    }
+    // The run ends with its notice, and the old client the install stopped runs again.
+    QVERIFY(run.noticed);
+    QVERIFY(!run.exited);
+    QTRY_COMPARE(UpdateFixture::recordedCalls(client),
+                 QList<QStringList> { { QStringLiteral("pelrow://login") } });
+    QVERIFY(DebugCapture::lines().contains(
+        QStringLiteral("run ends without an update, the client starts again")));
 }
 
 void TestInstall::startsTheInstaller_data()

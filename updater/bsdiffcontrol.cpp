@@ -58,13 +58,14 @@ bool BsdiffControl::patchFiles(const QString &installPath, const QString &newDir
             return false;
         }
         QFile::remove(patchFile);
-        if (entry.exec) {
-            const QFile::Permissions permissions
-                = QFile::permissions(newFile) | QFileDevice::ExeOwner | QFileDevice::ExeOther;
-            if (!QFile::setPermissions(newFile, permissions)) {
-                qDebug() << QStringLiteral("set exec permissions error of %1").arg(newFile);
-                return false;
-            }
+        // The patched file takes the installed one's place and keeps its permissions: a
+        // program patched into a file the patcher created plainly would no longer start.
+        QFile::Permissions permissions = QFile::permissions(installedFile);
+        if (entry.exec)
+            permissions |= QFileDevice::ExeOwner | QFileDevice::ExeOther;
+        if (!QFile::setPermissions(newFile, permissions)) {
+            qDebug() << QStringLiteral("set exec permissions error of %1").arg(newFile);
+            return false;
         }
     }
     return true;

@@ -91,6 +91,9 @@ void TestBsdiffControl::handlesEntryStates_data()
     QTest::newRow("installed file already new")
         << newData << QByteArray() << QByteArray("unused") << good << false << true << missing
         << true << QString();
+    QTest::newRow("installed file already new, stale new file")
+        << newData << foreignData << QByteArray("unused") << good << false << true << missing
+        << true << QString();
     QTest::newRow("patched") << oldData << QByteArray() << QByteArray() << good << false << true
                              << newData << false << QString();
     QTest::newRow("patched over a stale new file")

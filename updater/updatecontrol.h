@@ -125,7 +125,8 @@ private:
     // The package's unpacked folder in the work folder; empty when the package's name gives
     // none inside it.
     QString unpackedFolder(const QString &packagePath) const;
-    // Unpacks the package into the work folder; false also when its tree links outside.
+    // Unpacks the package into the work folder, into a folder emptied first; false also when
+    // its tree links outside.
     bool unpack(const QString &packagePath, const QString &folder) const;
     // After the install loop gave up: a full disk ends the run with its notice, other causes
     // go on to the installer.

@@ -71,8 +71,18 @@ QString UpdateControl::unpackedFolder(const QString &packagePath) const
 
 bool UpdateControl::unpack(const QString &packagePath, const QString &folder) const
 {
-    if (!Q7z::uncompress(packagePath, workDir))
+    // The folder is copied over the installation whole: what an earlier run left in it (a
+    // killed extraction, the package of an older description under the same name, files it
+    // patched) must not be installed with this package.
+    Utils::removeFolder(folder);
+    if (QFileInfo::exists(folder)) {
+        qDebug() << "unpacked folder of an earlier run cannot be removed" << folder;
         return false;
+    }
+    if (!Q7z::uncompress(packagePath, workDir)) {
+        Utils::removeFolder(folder); // a partial extraction only takes space
+        return false;
+    }
     // A package whose top folder has another name unpacks without error but leaves nothing
     // where the install looks: installing "nothing" would pass for a finished update.
     if (!QFileInfo(folder).isDir()

@@ -38,6 +38,8 @@ private slots:
     void retriesTheCopy_data();
     void retriesTheCopy();
     void fallsBackWhenAPatchFails();
+    void installsNothingLeftByAnEarlierRun_data();
+    void installsNothingLeftByAnEarlierRun();
     void installsNothingFromAMisnamedPackage_data();
     void installsNothingFromAMisnamedPackage();
     void putsTheOldVersionBackOnAFullDisk_data();
@@ -272,6 +274,34 @@ void TestInstall::fallsBackWhenAPatchFails()
     QCOMPARE(run.steps.last(),
              UpdateRun::Step(27, QStringLiteral("Install incremental files success")));
     expectVersion2Installed();
+}
+
+void TestInstall::installsNothingLeftByAnEarlierRun_data()
+{
+    QTest::addColumn<QString>("package");
+    QTest::newRow("patch package") << "partial";
+    QTest::newRow("incremental package") << "replace";
+}
+
+void TestInstall::installsNothingLeftByAnEarlierRun()
+{
+    QFETCH(QString, package);
+    installVersion1();
+    writeVersion2Sources();
+    const QByteArray md5 = pack(package);
+    const bool patch = package == QLatin1String("partial");
+    m_sandbox->serveDescription(description(patch ? md5 : "f00", patch ? "f00" : md5).toJson());
+    // An earlier run was killed after unpacking a package of the same name that held more (or
+    // another description's version of it).
+    const QString unpacked = m_sandbox->work() + package;
+    QVERIFY(UpdateFixture::writeFile(unpacked + QStringLiteral("/stale.dll"), "left over"));
+    QVERIFY(UpdateFixture::writeFile(unpacked + QStringLiteral("/readme.txt"), "v1.5"));
+
+    UpdateRun run;
+    QVERIFY(run.run());
+    QVERIFY(run.exited);
+    expectVersion2Installed();
+    QVERIFY(!QFileInfo::exists(m_sandbox->installed(QStringLiteral("stale.dll"))));
 }
 
 void TestInstall::installsNothingFromAMisnamedPackage_data()

@@ -155,6 +155,8 @@ private:
     int redirectCount = 0;
     // The client and its companions were stopped and nothing has started them since.
     bool programsStopped = false;
+    // The unpacked folder the last successful install copied; empty before one.
+    QString installedFolder;
     FolderInstall::Failure installFailure = FolderInstall::Failure::None;
     QString installFailurePath;
 };

@@ -231,6 +231,7 @@ bool UpdateControl::installFiles(QString dir)
     }
     install.commit();
     installFailure = FolderInstall::Failure::None;
+    installedFolder = dir;
     return true;
 }
 
@@ -307,13 +308,29 @@ void UpdateControl::killWillBeUpdatedProcess()
 
 bool UpdateControl::deleteNoNeedFils()
 {
+    const QString client
+        = QDir::cleanPath(installPath + QLatin1Char('/')
+                          + Platform::exeName(ExtractArguments::instance()->mainAppName));
     for (const QJsonValue &entry : qAsConst(UpdateConfig::instance()->deleteFiles)) {
         const QString path = entry.toString();
         if (!ContainedPath::mayRemove(installPath, path)) {
             qDebug() << "deletion outside the installation refused" << path;
             continue;
         }
-        QFile::remove(installPath + QLatin1Char('/') + path);
+        // A deletion runs after the install: one that named a file this update has just put in
+        // place would leave the update incomplete, and one that named the client program would
+        // leave nothing to start.
+        const QString target = QDir::cleanPath(installPath + QLatin1Char('/') + path);
+        const QFileInfo delivered(QDir::cleanPath(installedFolder + QLatin1Char('/') + path));
+        if (!installedFolder.isEmpty() && (delivered.exists() || delivered.isSymLink())) {
+            qDebug() << "deletion of a file the update installed skipped" << path;
+            continue;
+        }
+        if (target == client) {
+            qDebug() << "deletion of the client program skipped" << path;
+            continue;
+        }
+        QFile::remove(target);
     }
     return true;
 }

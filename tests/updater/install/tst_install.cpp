@@ -46,6 +46,8 @@ private slots:
     void putsTheOldVersionBackOnAFullDisk();
     void skipsDeletionsOutside_data();
     void skipsDeletionsOutside();
+    void keepsWhatTheUpdateHoldsFromDeletion_data();
+    void keepsWhatTheUpdateHoldsFromDeletion();
     void refusesAPackageLinkLeavingItsFolder();
     void editsSettings_data();
     void editsSettings();
@@ -440,6 +442,42 @@ void TestInstall::skipsDeletionsOutside()
             .arg(QString(entry).replace("\\", "\\\\"))));
     QVERIFY(QFileInfo::exists(victim));
     QVERIFY(QFileInfo(m_sandbox->installed(QStringLiteral("link"))).isSymLink());
+}
+
+void TestInstall::keepsWhatTheUpdateHoldsFromDeletion_data()
+{
+    QTest::addColumn<QString>("entry"); // listed for deletion beside "obsolete.dll"
+    QTest::addColumn<QString>("kept"); // the installed file that must stay, with its content
+
+    // clang-format off
+    QTest::newRow("a file the package holds")  << "readme.txt"          << "readme.txt";
+    QTest::newRow("the same, spelt otherwise") << "./plugins//new.dll"  << "plugins/new.dll";
+    QTest::newRow("a replaced library")        << "bin/app.dll"         << "bin/app.dll";
+    QTest::newRow("the client program")        << "pelrow"              << "pelrow";
+    // clang-format on
+}
+
+void TestInstall::keepsWhatTheUpdateHoldsFromDeletion()
+{
+    QFETCH(QString, entry);
+    QFETCH(QString, kept);
+    const QString client = m_sandbox->installed(QStringLiteral("pelrow"));
+    QVERIFY(UpdateFixture::installFakeProgram(client));
+    installVersion1();
+    writeVersion2Sources();
+    m_sandbox->serveDescription(description("f00", pack(QStringLiteral("replace")),
+                                            { QStringLiteral("obsolete.dll"), entry })
+                                    .toJson());
+    const QString keptSource
+        = kept == QLatin1String("pelrow") ? client : m_src + QStringLiteral("replace/") + kept;
+    const QByteArray keptContent = UpdateFixture::readFile(keptSource);
+
+    UpdateRun run;
+    QVERIFY(run.run());
+    QVERIFY(run.exited);
+    expectVersion2Installed(); // "obsolete.dll" beside it is deleted
+    QCOMPARE(UpdateFixture::readFile(m_sandbox->installed(kept)), keptContent);
+    QTRY_COMPARE(UpdateFixture::recordedCalls(client).size(), 1);
 }
 
 void TestInstall::refusesAPackageLinkLeavingItsFolder()

@@ -38,6 +38,7 @@ private slots:
     void retriesTheCopy_data();
     void retriesTheCopy();
     void fallsBackWhenAPatchFails();
+    void startsAPatchedClient();
     void installsNothingLeftByAnEarlierRun_data();
     void installsNothingLeftByAnEarlierRun();
     void installsNothingFromAMisnamedPackage_data();
@@ -276,6 +277,36 @@ void TestInstall::fallsBackWhenAPatchFails()
     QCOMPARE(run.steps.last(),
              UpdateRun::Step(27, QStringLiteral("Install incremental files success")));
     expectVersion2Installed();
+}
+
+void TestInstall::startsAPatchedClient()
+{
+    // The patch road patches the client program itself; its entry does not say exec.
+    const QString client = m_sandbox->installed(QStringLiteral("pelrow"));
+    const QByteArray oldClient = UpdateFixture::fakeProgramBytes() + oldLibrary;
+    const QByteArray newClient = UpdateFixture::fakeProgramBytes() + newLibrary;
+    QVERIFY(UpdateFixture::writeFile(client, oldClient));
+    QVERIFY(QFile::setPermissions(client, QFile::permissions(client) | QFileDevice::ExeOwner));
+    installVersion1();
+    writeVersion2Sources();
+    const QString newFile = m_sandbox->root() + QStringLiteral("/pelrow.new");
+    QVERIFY(UpdateFixture::writeFile(newFile, newClient));
+    QVERIFY(
+        UpdateFixture::makePatch(client, newFile, m_src + QStringLiteral("partial/pelrow.patch")));
+    UpdateDescription update = description(pack(QStringLiteral("partial")), "f00");
+    update.addPatch({ QStringLiteral("pelrow"), UpdateFixture::md5Of(oldClient),
+                      UpdateFixture::md5Of(newClient), QStringLiteral("pelrow.patch") });
+    m_sandbox->serveDescription(update.toJson());
+
+    UpdateRun run;
+    QVERIFY(run.run());
+    QVERIFY(run.exited);
+    QCOMPARE(run.steps.last(),
+             UpdateRun::Step(27, QStringLiteral("Install incremental patch files success")));
+    expectVersion2Installed();
+    QCOMPARE(UpdateFixture::md5(client), UpdateFixture::md5Of(newClient));
+    // The updater started the new client, and so can the user.
+    QTRY_COMPARE(UpdateFixture::recordedCalls(client).size(), 1);
 }
 
 void TestInstall::installsNothingLeftByAnEarlierRun_data()

@@ -34,8 +34,15 @@ bool BsdiffControl::patchFiles(const QString &installPath, const QString &newDir
             return false;
         }
         const QByteArray installedMd5 = Utils::fileMd5(installedFile);
-        if (installedMd5 == entry.newFileMd5)
+        if (installedMd5 == entry.newFileMd5) {
+            // The folder is copied over the installation: a file of another content left at
+            // this place would replace the current one with what the update does not hold.
+            if (QFileInfo::exists(newFile) && !QFile::remove(newFile)) {
+                qDebug() << QStringLiteral("stale %1 cannot be removed").arg(newFile);
+                return false;
+            }
             continue;
+        }
         if (installedMd5 != entry.oldFileMd5) {
             qDebug() << QStringLiteral("%1  md5 is not match,file md5 %2,json md5 %3")
                             .arg(installedFile, QString::fromLatin1(installedMd5),
@@ -58,13 +65,14 @@ bool BsdiffControl::patchFiles(const QString &installPath, const QString &newDir
             return false;
         }
         QFile::remove(patchFile);
-        if (entry.exec) {
-            const QFile::Permissions permissions
-                = QFile::permissions(newFile) | QFileDevice::ExeOwner | QFileDevice::ExeOther;
-            if (!QFile::setPermissions(newFile, permissions)) {
-                qDebug() << QStringLiteral("set exec permissions error of %1").arg(newFile);
-                return false;
-            }
+        // The patched file takes the installed one's place and keeps its permissions: a
+        // program patched into a file the patcher created plainly would no longer start.
+        QFile::Permissions permissions = QFile::permissions(installedFile);
+        if (entry.exec)
+            permissions |= QFileDevice::ExeOwner | QFileDevice::ExeOther;
+        if (!QFile::setPermissions(newFile, permissions)) {
+            qDebug() << QStringLiteral("set exec permissions error of %1").arg(newFile);
+            return false;
         }
     }
     return true;

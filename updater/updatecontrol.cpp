@@ -105,7 +105,7 @@ void UpdateControl::restart()
         return;
     }
     Utils::uploadLog(ExtractArguments::instance()->logFilePath);
-    emit updateErrorNoticeSignal(noticeText(QString()), !noticeText(QString()).isEmpty());
+    endWithNotice(noticeText(QString()), !noticeText(QString()).isEmpty());
 }
 
 QString UpdateControl::requestAddress(const QString &url) const
@@ -163,7 +163,7 @@ void UpdateControl::startPackageDownload(UpdateState nextState, const QString &u
 void UpdateControl::downloadStart()
 {
     if (!QUrl(currentUrl, QUrl::TolerantMode).isValid()) {
-        emit updateErrorNoticeSignal(tr("The download url is invaild"), true);
+        endWithNotice(tr("The download url is invaild"), true);
         return;
     }
     const QString address = requestAddress(currentUrl);
@@ -204,10 +204,10 @@ void UpdateControl::downloadError(QString text, bool uploadLog)
 {
     if (uploadLog)
         Utils::uploadLog(ExtractArguments::instance()->logFilePath);
-    emit updateErrorNoticeSignal(noticeText(text), true);
+    endWithNotice(noticeText(text), true);
 }
 
 void UpdateControl::getDownloadFileSizeErrorSlot(QString text)
 {
-    emit updateErrorNoticeSignal(noticeText(text), true);
+    endWithNotice(noticeText(text), true);
 }

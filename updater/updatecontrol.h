@@ -125,7 +125,8 @@ private:
     // The package's unpacked folder in the work folder; empty when the package's name gives
     // none inside it.
     QString unpackedFolder(const QString &packagePath) const;
-    // Unpacks the package into the work folder; false also when its tree links outside.
+    // Unpacks the package into the work folder, into a folder emptied first; false also when
+    // its tree links outside.
     bool unpack(const QString &packagePath, const QString &folder) const;
     // After the install loop gave up: a full disk ends the run with its notice, other causes
     // go on to the installer.
@@ -134,6 +135,9 @@ private:
     QString installFailureText() const;
     // `text` for an error notice, led by the cause of a failed install.
     QString noticeText(const QString &text) const;
+    // Ends the run with updateErrorNoticeSignal. A run that stopped the client for an install
+    // that was given up starts it again first: the user keeps a client to work with.
+    void endWithNotice(const QString &text, bool showText);
     void emitStep(int code, const QString &text);
 
     UpdateState state = UpdateState::NotStart;
@@ -149,6 +153,10 @@ private:
     QString fixPacketPath;
     int restartCount = 0;
     int redirectCount = 0;
+    // The client and its companions were stopped and nothing has started them since.
+    bool programsStopped = false;
+    // The unpacked folder the last successful install copied; empty before one.
+    QString installedFolder;
     FolderInstall::Failure installFailure = FolderInstall::Failure::None;
     QString installFailurePath;
 };

@@ -38,7 +38,7 @@ void UpdateControl::startDownloadConfig()
     currentUrl = ExtractArguments::instance()->updateJsonUrl;
     emitStep(StepDownloadConfig, tr("Downloading update config"));
     if (!QUrl(currentUrl, QUrl::TolerantMode).isValid()) {
-        emit updateErrorNoticeSignal(tr("The download url is invaild"), true);
+        endWithNotice(tr("The download url is invaild"), true);
         return;
     }
     const QString address = requestAddress(currentUrl);
@@ -53,7 +53,7 @@ void UpdateControl::startDownloadConfig()
 bool UpdateControl::downloadFile(QString url, QString path)
 {
     if (redirectCount > redirectLimit) {
-        emit updateErrorNoticeSignal(tr("The download url is constantly redirected"), true);
+        endWithNotice(tr("The download url is constantly redirected"), true);
         return false;
     }
 
@@ -99,7 +99,7 @@ bool UpdateControl::downloadFile(QString url, QString path)
     loop.exec();
     stallTimer.stop();
     if (!failure.isEmpty()) {
-        emit updateErrorNoticeSignal(failure, true);
+        endWithNotice(failure, true);
         return false;
     }
 
@@ -114,14 +114,13 @@ bool UpdateControl::downloadFile(QString url, QString path)
         return downloadFile(next, path);
     }
     if (reply->error() != QNetworkReply::NoError) {
-        emit updateErrorNoticeSignal(Utils::networkErrorText(reply->error(), reply->errorString()),
-                                     true);
+        endWithNotice(Utils::networkErrorText(reply->error(), reply->errorString()), true);
         return false;
     }
 
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        emit updateErrorNoticeSignal(tr("Write file error"), false);
+        endWithNotice(tr("Write file error"), false);
         return false;
     }
     const QByteArray body = reply->readAll();
@@ -129,7 +128,7 @@ bool UpdateControl::downloadFile(QString url, QString path)
     file.close();
     if (!written) {
         // A description cut short would be read as damaged and start the run over for nothing.
-        emit updateErrorNoticeSignal(tr("Write file error"), false);
+        endWithNotice(tr("Write file error"), false);
         return false;
     }
     redirectCount = 0;

@@ -71,8 +71,18 @@ QString UpdateControl::unpackedFolder(const QString &packagePath) const
 
 bool UpdateControl::unpack(const QString &packagePath, const QString &folder) const
 {
-    if (!Q7z::uncompress(packagePath, workDir))
+    // The folder is copied over the installation whole: what an earlier run left in it (a
+    // killed extraction, the package of an older description under the same name, files it
+    // patched) must not be installed with this package.
+    Utils::removeFolder(folder);
+    if (QFileInfo::exists(folder)) {
+        qDebug() << "unpacked folder of an earlier run cannot be removed" << folder;
         return false;
+    }
+    if (!Q7z::uncompress(packagePath, workDir)) {
+        Utils::removeFolder(folder); // a partial extraction only takes space
+        return false;
+    }
     // A package whose top folder has another name unpacks without error but leaves nothing
     // where the install looks: installing "nothing" would pass for a finished update.
     if (!QFileInfo(folder).isDir()
@@ -221,6 +231,7 @@ bool UpdateControl::installFiles(QString dir)
     }
     install.commit();
     installFailure = FolderInstall::Failure::None;
+    installedFolder = dir;
     return true;
 }
 
@@ -251,7 +262,7 @@ void UpdateControl::installFailed()
     qDebug() << "install given up:" << installFailureText();
     // The installer would write the same files to the same full disk.
     if (installFailure == FolderInstall::Failure::DiskFull) {
-        emit updateErrorNoticeSignal(installFailureText(), true);
+        endWithNotice(installFailureText(), true);
         return;
     }
     startDownloadInstaller();
@@ -264,6 +275,17 @@ QString UpdateControl::noticeText(const QString &text) const
     if (cause.isEmpty())
         return text;
     return text.isEmpty() ? cause : cause + QLatin1Char('\n') + text;
+}
+
+void UpdateControl::endWithNotice(const QString &text, bool showText)
+{
+    // The install loop stopped the client; when the run ends without an update (given up and
+    // put back, or no installer to fall back on) nothing else would start it again.
+    if (programsStopped) {
+        qDebug() << "run ends without an update, the client starts again";
+        callQuorvelRun();
+    }
+    emit updateErrorNoticeSignal(text, showText);
 }
 
 void UpdateControl::finishInstall(const QString &successText)
@@ -279,19 +301,36 @@ void UpdateControl::finishInstall(const QString &successText)
 
 void UpdateControl::killWillBeUpdatedProcess()
 {
+    programsStopped = true;
     Utils::killProcesses(
         { ExtractArguments::instance()->mainAppName, castReceiver, serviceBeacon });
 }
 
 bool UpdateControl::deleteNoNeedFils()
 {
+    const QString client
+        = QDir::cleanPath(installPath + QLatin1Char('/')
+                          + Platform::exeName(ExtractArguments::instance()->mainAppName));
     for (const QJsonValue &entry : qAsConst(UpdateConfig::instance()->deleteFiles)) {
         const QString path = entry.toString();
         if (!ContainedPath::mayRemove(installPath, path)) {
             qDebug() << "deletion outside the installation refused" << path;
             continue;
         }
-        QFile::remove(installPath + QLatin1Char('/') + path);
+        // A deletion runs after the install: one that named a file this update has just put in
+        // place would leave the update incomplete, and one that named the client program would
+        // leave nothing to start.
+        const QString target = QDir::cleanPath(installPath + QLatin1Char('/') + path);
+        const QFileInfo delivered(QDir::cleanPath(installedFolder + QLatin1Char('/') + path));
+        if (!installedFolder.isEmpty() && (delivered.exists() || delivered.isSymLink())) {
+            qDebug() << "deletion of a file the update installed skipped" << path;
+            continue;
+        }
+        if (target == client) {
+            qDebug() << "deletion of the client program skipped" << path;
+            continue;
+        }
+        QFile::remove(target);
     }
     return true;
 }
@@ -336,6 +375,7 @@ bool UpdateControl::callQuorvelRun()
         qDebug() << program << programArguments;
         started = QProcess::startDetached(program, programArguments);
     }
+    programsStopped = false;
     if (!started)
         return false;
 
@@ -379,5 +419,5 @@ void UpdateControl::analyzeInstaller()
     }
     qDebug() << "call installer error";
     Utils::uploadLog(ExtractArguments::instance()->logFilePath);
-    emit updateErrorNoticeSignal(noticeText(QString()), !noticeText(QString()).isEmpty());
+    endWithNotice(noticeText(QString()), !noticeText(QString()).isEmpty());
 }

@@ -38,12 +38,17 @@ private slots:
     void retriesTheCopy_data();
     void retriesTheCopy();
     void fallsBackWhenAPatchFails();
+    void startsAPatchedClient();
+    void installsNothingLeftByAnEarlierRun_data();
+    void installsNothingLeftByAnEarlierRun();
     void installsNothingFromAMisnamedPackage_data();
     void installsNothingFromAMisnamedPackage();
     void putsTheOldVersionBackOnAFullDisk_data();
     void putsTheOldVersionBackOnAFullDisk();
     void skipsDeletionsOutside_data();
     void skipsDeletionsOutside();
+    void keepsWhatTheUpdateHoldsFromDeletion_data();
+    void keepsWhatTheUpdateHoldsFromDeletion();
     void refusesAPackageLinkLeavingItsFolder();
     void editsSettings_data();
     void editsSettings();
@@ -51,6 +56,8 @@ private slots:
     void skipsBlankSettingsKeys();
     void startsTheClient_data();
     void startsTheClient();
+    void startsTheClientAfterAGivenUpInstall_data();
+    void startsTheClientAfterAGivenUpInstall();
     void startsTheInstaller_data();
     void startsTheInstaller();
     void startsTheNewUpdater_data();
@@ -272,6 +279,64 @@ void TestInstall::fallsBackWhenAPatchFails()
     expectVersion2Installed();
 }
 
+void TestInstall::startsAPatchedClient()
+{
+    // The patch road patches the client program itself; its entry does not say exec.
+    const QString client = m_sandbox->installed(QStringLiteral("pelrow"));
+    const QByteArray oldClient = UpdateFixture::fakeProgramBytes() + oldLibrary;
+    const QByteArray newClient = UpdateFixture::fakeProgramBytes() + newLibrary;
+    QVERIFY(UpdateFixture::writeFile(client, oldClient));
+    QVERIFY(QFile::setPermissions(client, QFile::permissions(client) | QFileDevice::ExeOwner));
+    installVersion1();
+    writeVersion2Sources();
+    const QString newFile = m_sandbox->root() + QStringLiteral("/pelrow.new");
+    QVERIFY(UpdateFixture::writeFile(newFile, newClient));
+    QVERIFY(
+        UpdateFixture::makePatch(client, newFile, m_src + QStringLiteral("partial/pelrow.patch")));
+    UpdateDescription update = description(pack(QStringLiteral("partial")), "f00");
+    update.addPatch({ QStringLiteral("pelrow"), UpdateFixture::md5Of(oldClient),
+                      UpdateFixture::md5Of(newClient), QStringLiteral("pelrow.patch") });
+    m_sandbox->serveDescription(update.toJson());
+
+    UpdateRun run;
+    QVERIFY(run.run());
+    QVERIFY(run.exited);
+    QCOMPARE(run.steps.last(),
+             UpdateRun::Step(27, QStringLiteral("Install incremental patch files success")));
+    expectVersion2Installed();
+    QCOMPARE(UpdateFixture::md5(client), UpdateFixture::md5Of(newClient));
+    // The updater started the new client, and so can the user.
+    QTRY_COMPARE(UpdateFixture::recordedCalls(client).size(), 1);
+}
+
+void TestInstall::installsNothingLeftByAnEarlierRun_data()
+{
+    QTest::addColumn<QString>("package");
+    QTest::newRow("patch package") << "partial";
+    QTest::newRow("incremental package") << "replace";
+}
+
+void TestInstall::installsNothingLeftByAnEarlierRun()
+{
+    QFETCH(QString, package);
+    installVersion1();
+    writeVersion2Sources();
+    const QByteArray md5 = pack(package);
+    const bool patch = package == QLatin1String("partial");
+    m_sandbox->serveDescription(description(patch ? md5 : "f00", patch ? "f00" : md5).toJson());
+    // An earlier run was killed after unpacking a package of the same name that held more (or
+    // another description's version of it).
+    const QString unpacked = m_sandbox->work() + package;
+    QVERIFY(UpdateFixture::writeFile(unpacked + QStringLiteral("/stale.dll"), "left over"));
+    QVERIFY(UpdateFixture::writeFile(unpacked + QStringLiteral("/readme.txt"), "v1.5"));
+
+    UpdateRun run;
+    QVERIFY(run.run());
+    QVERIFY(run.exited);
+    expectVersion2Installed();
+    QVERIFY(!QFileInfo::exists(m_sandbox->installed(QStringLiteral("stale.dll"))));
+}
+
 void TestInstall::installsNothingFromAMisnamedPackage_data()
 {
     QTest::addColumn<QString>("topFolder"); // the folder packed as "replace.pak"
@@ -408,6 +473,42 @@ void TestInstall::skipsDeletionsOutside()
             .arg(QString(entry).replace("\\", "\\\\"))));
     QVERIFY(QFileInfo::exists(victim));
     QVERIFY(QFileInfo(m_sandbox->installed(QStringLiteral("link"))).isSymLink());
+}
+
+void TestInstall::keepsWhatTheUpdateHoldsFromDeletion_data()
+{
+    QTest::addColumn<QString>("entry"); // listed for deletion beside "obsolete.dll"
+    QTest::addColumn<QString>("kept"); // the installed file that must stay, with its content
+
+    // clang-format off
+    QTest::newRow("a file the package holds")  << "readme.txt"          << "readme.txt";
+    QTest::newRow("the same, spelt otherwise") << "./plugins//new.dll"  << "plugins/new.dll";
+    QTest::newRow("a replaced library")        << "bin/app.dll"         << "bin/app.dll";
+    QTest::newRow("the client program")        << "pelrow"              << "pelrow";
+    // clang-format on
+}
+
+void TestInstall::keepsWhatTheUpdateHoldsFromDeletion()
+{
+    QFETCH(QString, entry);
+    QFETCH(QString, kept);
+    const QString client = m_sandbox->installed(QStringLiteral("pelrow"));
+    QVERIFY(UpdateFixture::installFakeProgram(client));
+    installVersion1();
+    writeVersion2Sources();
+    m_sandbox->serveDescription(description("f00", pack(QStringLiteral("replace")),
+                                            { QStringLiteral("obsolete.dll"), entry })
+                                    .toJson());
+    const QString keptSource
+        = kept == QLatin1String("pelrow") ? client : m_src + QStringLiteral("replace/") + kept;
+    const QByteArray keptContent = UpdateFixture::readFile(keptSource);
+
+    UpdateRun run;
+    QVERIFY(run.run());
+    QVERIFY(run.exited);
+    expectVersion2Installed(); // "obsolete.dll" beside it is deleted
+    QCOMPARE(UpdateFixture::readFile(m_sandbox->installed(kept)), keptContent);
+    QTRY_COMPARE(UpdateFixture::recordedCalls(client).size(), 1);
 }
 
 void TestInstall::refusesAPackageLinkLeavingItsFolder()
@@ -578,6 +679,71 @@ void TestInstall::startsTheClient()
     } else {
         QVERIFY(DebugCapture::lines().contains(QStringLiteral("start castreceiver  false")));
     }
+}
+
+void TestInstall::startsTheClientAfterAGivenUpInstall_data()
+{
+    QTest::addColumn<QString>("cause"); // why the install is given up
+    QTest::addColumn<QString>("installer"); // what "/packages/setup.exe" serves; empty: 404
+    QTest::addColumn<bool>("clientStarted"); // by the updater, after the install was put back
+
+    // clang-format off
+    QTest::newRow("in use, no installer")     << "in use"    << ""        << true;
+    QTest::newRow("in use, installer broken") << "in use"    << "broken"  << true;
+    QTest::newRow("disk full")                << "disk full" << ""        << true;
+    QTest::newRow("in use, installer starts") << "in use"    << "program" << false;
+    // clang-format on
+}
+
+void TestInstall::startsTheClientAfterAGivenUpInstall()
+{
+    QFETCH(QString, cause);
+    QFETCH(QString, installer);
+    QFETCH(bool, clientStarted);
+    ExtractArguments::instance()->autoLoginUrl = QStringLiteral("pelrow://login");
+    const QString client = m_sandbox->installed(QStringLiteral("pelrow"));
+    QVERIFY(UpdateFixture::installFakeProgram(client));
+    installVersion1();
+    writeVersion2Sources();
+    UpdateDescription update = description("f00", pack(QStringLiteral("replace")));
+    if (!installer.isEmpty()) {
+        const QByteArray bytes = installer == QLatin1String("program")
+            ? UpdateFixture::fakeProgramBytes()
+            : QByteArray("not a program");
+        m_sandbox->server().setContent(QStringLiteral("/packages/setup.exe"), bytes);
+        update.setInstaller(
+            UpdateFixture::md5Of(bytes),
+            m_sandbox->server().url(QStringLiteral("/packages/setup.exe")).toString());
+    }
+    m_sandbox->serveDescription(update.toJson());
+    if (cause == QLatin1String("in use"))
+        QVERIFY(UpdateFixture::writeFile(m_sandbox->installed(QStringLiteral("plugins")), "x"));
+    else
+        Utils::setFreeSpaceProbe([](const QString &) { return qint64(1000); });
+
+    UpdateRun run;
+    const bool ended = run.run();
+    Utils::setFreeSpaceProbe({});
+    QVERIFY(ended);
+    QVERIFY(run.contains(QStringLiteral("Install incremental files error")));
+    QCOMPARE(UpdateFixture::md5(m_sandbox->installed(app)), UpdateFixture::md5Of(oldLibrary));
+    if (!clientStarted) {
+        // The installer took the run over: it, not the updater, starts the client.
+        QVERIFY(run.exited);
+        QTRY_COMPARE(UpdateFixture::recordedCalls(
+                         m_sandbox->installed(QStringLiteral("installer/setup.exe")))
+                         .size(),
+                     1);
+        QVERIFY(UpdateFixture::recordedCalls(client).isEmpty());
+        return;
+    }
+    // The run ends with its notice, and the old client the install stopped runs again.
+    QVERIFY(run.noticed);
+    QVERIFY(!run.exited);
+    QTRY_COMPARE(UpdateFixture::recordedCalls(client),
+                 QList<QStringList> { { QStringLiteral("pelrow://login") } });
+    QVERIFY(DebugCapture::lines().contains(
+        QStringLiteral("run ends without an update, the client starts again")));
 }
 
 void TestInstall::startsTheInstaller_data()

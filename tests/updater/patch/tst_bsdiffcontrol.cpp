@@ -33,6 +33,8 @@ private slots:
     void init();
     void handlesEntryStates_data();
     void handlesEntryStates();
+    void keepsTheInstalledPermissions_data();
+    void keepsTheInstalledPermissions();
     void stopsAtFirstFailureInKeyOrder();
     void refusesPathsOutsideTheirFolders_data();
     void refusesPathsOutsideTheirFolders();
@@ -88,6 +90,9 @@ void TestBsdiffControl::handlesEntryStates_data()
         << true << QString();
     QTest::newRow("installed file already new")
         << newData << QByteArray() << QByteArray("unused") << good << false << true << missing
+        << true << QString();
+    QTest::newRow("installed file already new, stale new file")
+        << newData << foreignData << QByteArray("unused") << good << false << true << missing
         << true << QString();
     QTest::newRow("patched") << oldData << QByteArray() << QByteArray() << good << false << true
                              << newData << false << QString();
@@ -156,6 +161,44 @@ void TestBsdiffControl::handlesEntryStates()
         QVERIFY2(DebugCapture::lines().contains(logLine),
                  qPrintable(DebugCapture::lines().join('\n')));
     }
+}
+
+void TestBsdiffControl::keepsTheInstalledPermissions_data()
+{
+    QTest::addColumn<int>("installedMode"); // QFile::Permissions of the installed file
+    QTest::addColumn<bool>("exec");
+    QTest::addColumn<int>("patchedMode");
+
+    const int program = 0x7755; // rwxr-xr-x
+    const int plain = 0x6644; // rw-r--r--
+    const int own = 0x6600; // rw-------
+    // clang-format off
+    QTest::newRow("a program stays a program") << program << false << program;
+    QTest::newRow("a plain file stays plain")  << plain   << false << plain;
+    QTest::newRow("exec adds to what it had")  << own     << true  << 0x7701; // +x owner, other
+    // clang-format on
+}
+
+void TestBsdiffControl::keepsTheInstalledPermissions()
+{
+    QFETCH(int, installedMode);
+    QFETCH(bool, exec);
+    QFETCH(int, patchedMode);
+    const QString installedFile = m_install + "/pelrow";
+    QVERIFY(UpdateFixture::writeFile(installedFile, oldData));
+    QVERIFY(QFile::setPermissions(installedFile, QFile::Permissions(installedMode)));
+    QVERIFY(UpdateFixture::writeFile(m_unpacked + "/pelrow.patch", m_patch));
+    PatchEntry entry;
+    entry.oldFileMd5 = UpdateFixture::md5Of(oldData);
+    entry.newFileMd5 = UpdateFixture::md5Of(newData);
+    entry.filePatch = "pelrow.patch";
+    entry.exec = exec;
+
+    QVERIFY(BsdiffControl::patchFiles(m_install, m_unpacked, m_unpacked, { { "pelrow", entry } }));
+    QCOMPARE(readFile(m_unpacked + "/pelrow"), newData);
+    // The test owns the file: Qt reports the owner's bits as the user's bits too.
+    const int mode = int(QFile::permissions(m_unpacked + "/pelrow")) & 0x7777;
+    QCOMPARE(QString::number(mode, 16), QString::number(patchedMode, 16));
 }
 
 void TestBsdiffControl::stopsAtFirstFailureInKeyOrder()

@@ -9,6 +9,7 @@
 // and mark the chats whose records are still being synchronised (setWaitingSync); offline,
 // requestData answers with the demo's contacts.
 
+#include "peopleengine/userinfo.h"
 #include "sharedengine.h"
 
 #include <QHash>
@@ -16,6 +17,7 @@
 #include <QObject>
 #include <QSet>
 #include <QSharedPointer>
+#include <memory>
 
 namespace VunEngine {
 
@@ -38,6 +40,9 @@ public:
     QSharedPointer<ClusterInfo> findClusterInfo(const ClusterID &id, bool fetch) const;
     // Whether the record of that chat is still being synchronised from the server.
     bool isWaitingSync(const ClusterID &id) const;
+    // A person's record by number (from the person's chat record); null when unknown.
+    // `fetch` true would ask the server for an unknown person; offline nothing is fetched.
+    std::shared_ptr<UserInfo> findUserInfo(quint64 uid, bool fetch) const;
     // Every record of the offline store, ordered by name.
     QList<QSharedPointer<ClusterInfo>> allClusterInfos() const;
 

@@ -13,6 +13,15 @@ class WebProxyEngine : public QObject
 public:
     static WebProxyEngine *createInstance(QObject *owner);
 
+    // Profile photo: stores `png` as the user's new photo; setUserAvatarFinished follows,
+    // queued, with the stored photo's address in `text` (code 0 and status 1 on success).
+    void requestSetUserAvatar(const QByteArray &png);
+    // What the next requestSetUserAvatar answers (tests); the default accepts.
+    static void setSetUserAvatarAnswer(int code, int status);
+
+signals:
+    void setUserAvatarFinished(QString text, int code, int status, QString extra);
+
 private:
     explicit WebProxyEngine(QObject *owner);
 };

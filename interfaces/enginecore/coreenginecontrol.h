@@ -49,6 +49,8 @@ public:
     // What requestUpgradeInfo answers; without it the answer offers the running version.
     static void setUpgradeAnswer(qulonglong respCode, const QString &versionNeed,
                                  const QString &compatibleVersion, const QString &downloadLink);
+    // While held, requestUpgradeInfo gets no answer at all (a server that stays silent).
+    static void holdUpgradeAnswer(bool hold);
     // What setUserInfo answers (0, the default, accepts the change).
     static void setUserInfoAnswer(uint code);
     static void refreshCloudDisk(CLOUD_DISK_TYPE type);

@@ -217,6 +217,8 @@ void CoreEngine::requestUpgradeInfo()
     UpgradeAnswer upgrade;
     {
         QMutexLocker locker(&d->mutex);
+        if (d->upgradeHeld)
+            return;
         upgrade = d->upgrade;
     }
     if (!upgrade.set) {

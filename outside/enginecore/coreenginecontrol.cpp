@@ -132,6 +132,13 @@ void CoreEngineControl::setUpgradeAnswer(qulonglong respCode, const QString &ver
     engine->d->upgrade = { true, respCode, versionNeed, compatibleVersion, downloadLink };
 }
 
+void CoreEngineControl::holdUpgradeAnswer(bool hold)
+{
+    CoreEngine *engine = CoreEngine::instance();
+    QMutexLocker locker(&engine->d->mutex);
+    engine->d->upgradeHeld = hold;
+}
+
 void CoreEngineControl::setUserInfoAnswer(uint code)
 {
     CoreEngine *engine = CoreEngine::instance();

@@ -29,6 +29,7 @@ struct CoreEngineState
     QDateTime serverTime; // invalid: the local clock
     qint64 serverTimeSetAt = 0;
     UpgradeAnswer upgrade;
+    bool upgradeHeld = false; // requestUpgradeInfo is never answered
     uint userInfoAnswer = 0;
 };
 

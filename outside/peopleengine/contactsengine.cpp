@@ -118,3 +118,16 @@ void ContactsEngine::setWaitingSync(const ClusterID &id, bool waiting)
 }
 
 } // namespace VunEngine
+
+namespace VunEngine {
+
+std::shared_ptr<UserInfo> ContactsEngine::findUserInfo(quint64 uid, bool fetch) const
+{
+    Journal::record("ContactsEngine.findUserInfo", { uid, fetch });
+    const QSharedPointer<ClusterInfo> person = findClusterInfoById(uid);
+    if (!person)
+        return nullptr;
+    return std::make_shared<UserInfo>(uid, person->name());
+}
+
+} // namespace VunEngine

@@ -672,7 +672,11 @@ void MainWindow::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
         emit ImSignalObject::instance()->imWindowActivated();
-        detectionPublicCoureseCommand();
+        // Not inside Qt's activation delivery: a class number found opens the meeting
+        // number dialog, whose nested event loop may see this window deleted (a kick-out, a
+        // restart), and Qt goes on with the activation change of a window that is gone.
+        QMetaObject::invokeMethod(
+            this, [this] { detectionPublicCoureseCommand(); }, Qt::QueuedConnection);
     }
     QMainWindow::changeEvent(event);
 }

@@ -26,9 +26,12 @@
 #include <QMutex>
 #include <QPushButton>
 #include <QScreen>
+#include <QSemaphore>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <atomic>
 #include <functional>
+#include <thread>
 #include <unistd.h>
 
 using Platform::TaskbarEdge;
@@ -59,9 +62,22 @@ public:
         return list;
     }
 
+    // While held, each call waits inside the handler until release().
+    void hold() { held = true; }
+    bool waitForEntry() { return entered.tryAcquire(1, 5000); }
+    void release()
+    {
+        held = false;
+        proceed.release();
+    }
+
 public slots:
     void handle(const QUrl &url)
     {
+        if (held) {
+            entered.release();
+            proceed.acquire();
+        }
         QMutexLocker lock(&mutex);
         list.append({ url, QThread::currentThread() });
     }
@@ -69,6 +85,9 @@ public slots:
 private:
     mutable QMutex mutex;
     QList<Call> list;
+    std::atomic<bool> held { false };
+    QSemaphore entered;
+    QSemaphore proceed;
 };
 
 // What a menu showed while it was open.
@@ -493,6 +512,27 @@ private slots:
         QCOMPARE(browser.calls().size(), before);
         w.reset();
         QVERIFY(!second);
+    }
+
+    // The browser is still opening when the window goes: the window waits for the job,
+    // whose code is the plug-in's.
+    void windowWaitsForTheBrowserJob()
+    {
+        OrgChartManager::instance()->setSchoolInfos(
+            { school(CoreEngine::instance()->getUid(), 3, 0) });
+        MainWindow *w = shownWindow();
+        const int before = browser.calls().size();
+        browser.hold();
+        QVERIFY(QMetaObject::invokeMethod(w, "myMoney"));
+        QVERIFY(browser.waitForEntry());
+        std::thread releaser([this] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            browser.release();
+        });
+        delete w;
+        const int after = browser.calls().size();
+        releaser.join();
+        QCOMPARE(after, before + 1);
     }
 
     // "Change to institution": the registration page in the browser, from a pool thread.

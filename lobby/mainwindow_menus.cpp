@@ -159,20 +159,20 @@ void MainWindow::sysTrayMenuShow()
     menu->addAction(tr("About Software"), menuIcon("about"), this, SLOT(aboutQuorvel()), false);
     menu->addAction(tr("Exit"), menuIcon("exit"), this, SLOT(close()), false);
 
+    // Some tray hosts do not tell where the icon is: the click happened at the cursor.
     const QRect icon = tray->iconGeometry();
-    if (!icon.isEmpty()) {
-        menu->exec(trayMenuPoint(Platform::taskbarEdge(), icon.topLeft(), menu->size()));
-        return;
-    }
-    // A tray host that does not tell where the icon is: the click happened at the cursor,
-    // and the menu stays on the screen that holds it.
-    const QPoint cursor = QCursor::pos();
-    QScreen *screen = QGuiApplication::screenAt(cursor);
+    const bool iconKnown = !icon.isEmpty();
+    const QPoint anchor = iconKnown ? icon.topLeft() : QCursor::pos();
+    QPoint point = trayMenuPoint(Platform::taskbarEdge(), anchor, menu->size());
+    QScreen *screen = QGuiApplication::screenAt(anchor);
     if (!screen)
         screen = QGuiApplication::primaryScreen();
-    QPoint point = trayMenuPoint(Platform::taskbarEdge(), cursor, menu->size());
+    // A menu partly off the screen cannot be used (an icon at the screen's far end). At the
+    // icon the menu may reach over the task bar, as the edge's rule places it; at the cursor
+    // it stays in the screen's free area.
     if (screen)
-        point = keptInside(point, menuPopupSize(menu), screen->availableGeometry());
+        point = keptInside(point, menuPopupSize(menu),
+                           iconKnown ? screen->geometry() : screen->availableGeometry());
     menu->exec(point);
 }
 

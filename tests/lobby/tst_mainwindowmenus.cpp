@@ -353,8 +353,8 @@ private slots:
         QTest::newRow("left")    << TaskbarEdge::Left    << QRect(4, 300, 22, 22)   << true  << 0  << -1 << QPoint(0, 0);
         QTest::newRow("top")     << TaskbarEdge::Top     << QRect(600, 4, 22, 22)   << true  << 0  << 0  << QPoint(0, 10);
         QTest::newRow("right")   << TaskbarEdge::Right   << QRect(774, 300, 22, 22) << true  << -1 << -1 << QPoint(0, 0);
-        QTest::newRow("bottom")  << TaskbarEdge::Bottom  << QRect(600, 574, 22, 22) << true  << 0  << -1 << QPoint(0, 5);
-        QTest::newRow("unknown") << TaskbarEdge::Unknown << QRect(600, 574, 22, 22) << false << 0  << 0  << QPoint(0, 0);
+        QTest::newRow("bottom")  << TaskbarEdge::Bottom  << QRect(600, 560, 22, 22) << true  << 0  << -1 << QPoint(0, 5);
+        QTest::newRow("unknown") << TaskbarEdge::Unknown << QRect(600, 560, 22, 22) << false << 0  << 0  << QPoint(0, 0);
         // clang-format on
     }
 
@@ -379,38 +379,46 @@ private slots:
                      + shift);
     }
 
-    void trayMenuAtTheCursor_data()
+    void trayMenuStaysOnScreen_data()
     {
         QTest::addColumn<TaskbarEdge>("edge");
+        QTest::addColumn<QRect>("icon");
         QTest::addColumn<QPoint>("cursor");
-        QTest::newRow("bottom, lower right corner") << TaskbarEdge::Bottom << QPoint(795, 595);
-        QTest::newRow("left, upper left corner") << TaskbarEdge::Left << QPoint(3, 3);
-        QTest::newRow("right, upper right corner") << TaskbarEdge::Right << QPoint(790, 2);
+        // clang-format off
+        //                                          edge                  icon                      cursor
+        QTest::newRow("icon at the right end")   << TaskbarEdge::Bottom << QRect(778, 574, 22, 22) << QPoint(1, 1);
+        QTest::newRow("icon at the top end")     << TaskbarEdge::Left   << QRect(0, 0, 22, 22)     << QPoint(1, 1);
+        QTest::newRow("no icon, lower right")    << TaskbarEdge::Bottom << QRect()                 << QPoint(795, 595);
+        QTest::newRow("no icon, upper left")     << TaskbarEdge::Left   << QRect()                 << QPoint(3, 3);
+        QTest::newRow("no icon, upper right")    << TaskbarEdge::Right  << QRect()                 << QPoint(790, 2);
+        // clang-format on
     }
 
-    // A tray host that reports no icon geometry: the menu opens where the user clicked,
-    // inside the screen.
-    void trayMenuAtTheCursor()
+    // The menu never runs off the screen; where the tray host tells no icon place, it opens
+    // where the user clicked.
+    void trayMenuStaysOnScreen()
     {
         QFETCH(TaskbarEdge, edge);
+        QFETCH(QRect, icon);
         QFETCH(QPoint, cursor);
         Platform::simulateTaskbar(edge, QRect(0, 0, 800, 30));
         QScopedPointer<MainWindow> w(shownWindow());
-        w->trayIcon()->setReportedGeometry(QRect());
-        QVERIFY(w->trayIcon()->iconGeometry().isEmpty());
+        w->trayIcon()->setReportedGeometry(icon);
+        QCOMPARE(w->trayIcon()->iconGeometry().isEmpty(), icon.isEmpty());
         QCursor::setPos(cursor);
         QCOMPARE(QCursor::pos(), cursor);
         const MenuSeen seen = openMenu(w.data(), "sysTrayMenuShow");
         QVERIFY(seen.opened);
         QVERIFY(seen.gone);
-        const QRect screen = QGuiApplication::screenAt(cursor)->availableGeometry();
+        const QPoint anchor = icon.isEmpty() ? cursor : icon.topLeft();
+        const QRect screen = QGuiApplication::screenAt(anchor)->availableGeometry();
         QVERIFY2(screen.contains(seen.popupGeometry),
                  qPrintable(QStringLiteral("%1,%2 %3x%4")
                                 .arg(seen.popupGeometry.x())
                                 .arg(seen.popupGeometry.y())
                                 .arg(seen.popupGeometry.width())
                                 .arg(seen.popupGeometry.height())));
-        QVERIFY(seen.popupGeometry.contains(cursor));
+        QVERIFY(seen.popupGeometry.contains(anchor));
     }
 
     void trayActivation_data()

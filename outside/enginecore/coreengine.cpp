@@ -8,6 +8,7 @@
 
 #include <QAtomicPointer>
 #include <QCoreApplication>
+#include <QImage>
 #include <QMutexLocker>
 #include <QReadWriteLock>
 #include <QWriteLocker>
@@ -274,13 +275,22 @@ void CoreEngine::notifyAvatarUploaded()
     Journal::record(QStringLiteral("CoreEngine.notifyAvatarUploaded"));
     answer([this] {
         quint64 uid = 0;
+        QString address;
         {
             QMutexLocker locker(&d->mutex);
             d->user.hasAvatar = true;
             uid = d->user.uid;
+            address = d->avatarUrl;
         }
-        // The uploaded picture itself stays with the web gateway; the engine shows its own.
-        AvatarManager::instance().setAvatar(uid, demoAvatar(getAccount()));
+        // The offline web gateway hands the uploaded picture over in its address; any other
+        // address stays with the gateway and the engine shows its own picture.
+        const QString prefix = QStringLiteral("data:image/png;base64,");
+        QImage uploaded;
+        if (address.startsWith(prefix))
+            uploaded = QImage::fromData(
+                QByteArray::fromBase64(address.mid(prefix.size()).toLatin1()), "PNG");
+        AvatarManager::instance().setAvatar(
+            uid, uploaded.isNull() ? demoAvatar(getAccount()) : uploaded);
         emit signalUserAvatarGet();
     });
 }

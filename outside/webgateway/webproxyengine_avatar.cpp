@@ -1,7 +1,6 @@
 #include "journal.h"
 #include "webgateway.h"
 
-#include <QCryptographicHash>
 #include <QMutex>
 
 namespace VunEngine {
@@ -34,10 +33,10 @@ void WebProxyEngine::requestSetUserAvatar(const QByteArray &png)
         answer = avatarAnswer;
     }
     const bool ok = answer.code == 0 && answer.status == 1;
+    // Offline the stored photo's address carries the photo itself, so that the engine can
+    // show the picture the user chose.
     const QString text = ok
-        ? QStringLiteral("avatar/%1.png")
-              .arg(QString::fromLatin1(
-                  QCryptographicHash::hash(png, QCryptographicHash::Md5).toHex()))
+        ? QStringLiteral("data:image/png;base64,") + QString::fromLatin1(png.toBase64())
         : QString();
     // Answered later, as the service's reply would arrive.
     QMetaObject::invokeMethod(

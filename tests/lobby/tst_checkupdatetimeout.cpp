@@ -33,7 +33,9 @@ private slots:
         QCOMPARE(Journal::calls("CoreEngine.requestUpgradeInfo").size(), 2);
         QTRY_COMPARE_WITH_TIMEOUT(tip->text(), QString("Check for update timeout"), 25000);
         const qint64 elapsed = clock.elapsed();
-        QVERIFY2(elapsed >= CheckUpdateWidget::kTimeoutMs - 100
+        // A coarse timer may fire up to 5 % early; one restarted by the second showing would
+        // fire 5 s later than the first one's deadline.
+        QVERIFY2(elapsed >= CheckUpdateWidget::kTimeoutMs * 95 / 100
                      && elapsed < CheckUpdateWidget::kTimeoutMs + 2000,
                  qPrintable(QString::number(elapsed)));
         QVERIFY(window.findChild<QPushButton *>("recheckBtn_meeting")->isVisibleTo(&window));

@@ -126,8 +126,9 @@ private slots:
             QVERIFY(tip()->text().isEmpty());
         else
             QVERIFY2(tip()->text().contains(tipPart), qPrintable(tip()->text()));
-        // Nothing from the answer is read as markup.
+        // Nothing from the answer is read as markup; the feature link opens in the browser.
         QVERIFY(!tip()->text().contains("<u>"));
+        QVERIFY(tip()->openExternalLinks());
         QCOMPARE(shows("recheckBtn_meeting"), recheck);
         QCOMPARE(shows("updateBtn_meeting"), update);
     }

@@ -9,6 +9,7 @@
 #include "alertpanel/freemeetingnoticeinfo.h"
 #include "alertpanel/friendrequestnotice.h"
 #include "alertpanel/newchatnotice.h"
+#include "alertpanel/notauthschoolnotice.h"
 #include "alertpanel/noticecenterobject.h"
 #include "alertpanel/noticecenterwidget.h"
 #include "alertpanel/popupnotice.h"

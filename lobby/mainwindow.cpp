@@ -8,7 +8,6 @@
 #include "homeworksubwidget.h"
 #include "imstackedwidget.h"
 #include "leftbar.h"
-#include "leftsettingmenu.h"
 #include "lessonengine.h"
 #include "logonkit.h"
 #include "mediadevices.h"
@@ -21,7 +20,6 @@
 #include "processstarter.h"
 #include "profilepanel.h"
 #include "reconnectwidget.h"
-#include "setupguide.h"
 #include "sharedui.h"
 #include "systemtray.h"
 #include "talkengine.h"
@@ -113,6 +111,8 @@ MainWindow::MainWindow(QWidget *parent)
     connect(hub, &ImSignalObject::hideImOnScreenshot, this, &MainWindow::slotHide);
     connect(hub, &ImSignalObject::signalMaxMainWindow, this, &MainWindow::onShowMaximized);
     connect(hub, &ImSignalObject::chatWith, this, &MainWindow::onChatWith);
+    connect(hub, &ImSignalObject::notAuthSchoolNoticeSignal, this,
+            &MainWindow::notAuthSchoolNotice);
     connect(hub, &ImSignalObject::openHomeworkSubWidget, this, &MainWindow::openHomeworkSubWidget);
     connect(hub, &ImSignalObject::signalDrawerClusterInfoWidget, this,
             &MainWindow::onDrawerClusterInfoWidget);
@@ -202,6 +202,7 @@ void MainWindow::initCentralWidget()
     centralLayout->addWidget(stackedWidget);
 
     connect(leftBar, &LeftBar::moving, this, &MainWindow::slotMove);
+    connect(leftBar, &LeftBar::avatarButtonClicked, this, &MainWindow::onAvatarButtonClicked);
     connect(leftBar, &LeftBar::chatButtonClicked, this, &MainWindow::onChatButtonClicked);
     connect(leftBar, &LeftBar::chatButtonDoubleClicked, this,
             &MainWindow::onChatButtonDoubleClicked);
@@ -672,125 +673,16 @@ void MainWindow::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
         emit ImSignalObject::instance()->imWindowActivated();
-        detectionPublicCoureseCommand();
+        // Not inside Qt's activation delivery: a class number found opens the meeting
+        // number dialog, whose nested event loop may see this window deleted (a kick-out, a
+        // restart), and Qt goes on with the activation change of a window that is gone.
+        QMetaObject::invokeMethod(
+            this, [this] { detectionPublicCoureseCommand(); }, Qt::QueuedConnection);
     }
     QMainWindow::changeEvent(event);
 }
 
-// ---- tray, windows and hub requests
-
-void MainWindow::iconIsActived(QSystemTrayIcon::ActivationReason reason)
-{
-    if (reason == QSystemTrayIcon::DoubleClick || reason == QSystemTrayIcon::Trigger) {
-        showWindow();
-        jumpToUnreadChat();
-    }
-}
-
-void MainWindow::setTrayTip()
-{
-    CoreEngine *core = CoreEngine::instance();
-    const QString nickname = core->getNickname();
-    tray->setPlainToolTip(VunUtils::getAppTitle() + ": "
-                          + (nickname.isEmpty() ? core->getAccount() : nickname));
-}
-
-void MainWindow::systemSettings()
-{
-    settingsWidget->show();
-    settingsWidget->raise();
-}
-
-void MainWindow::quorvelUpdate()
-{
-    CoreEngine::instance()->setHaveNewVersionFlag(false);
-    checkUpdateWidget->show();
-    checkUpdateWidget->raise();
-}
-
-void MainWindow::aboutQuorvel()
-{
-    aboutWidget->show();
-    aboutWidget->activateWindow();
-}
-
-void MainWindow::onSettingButtonClicked()
-{
-    auto *menu = new LeftSettingMenu(0);
-    const auto icon = [](const char *name) {
-        const QString file = QStringLiteral(":/im/images/leftside/%1_hover.svg").arg(name);
-        QIcon result;
-        result.addFile(file, QSize(), QIcon::Normal, QIcon::Off);
-        result.addFile(file, QSize(), QIcon::Active, QIcon::Off);
-        return result;
-    };
-    menu->addAction(tr("System Settings"), icon("settings"), this, SLOT(systemSettings()),
-                    !NewFeatureTips::instance()->isHaveReadFinish(QStringLiteral("settings")));
-    menu->addAction(tr("Check Update"), icon("update"), this, SLOT(quorvelUpdate()),
-                    CoreEngine::instance()->getHaveNewVersionFlag());
-    menu->addAction(tr("Help Center"), icon("help"), this, SLOT(openHelpCenter()), false);
-    menu->addAction(tr("About Software"), icon("about"), this, SLOT(aboutQuorvel()), false);
-    menu->addSeparator();
-    menu->addAction(tr("Exit"), icon("exit"), this, SLOT(close()), false);
-    menu->exec(leftBar->settingButton()->mapToGlobal(QPoint(-20, -menu->height() - 10)));
-}
-
-void MainWindow::openHelpCenter()
-{
-    if (!helpCenter) {
-        helpCenter = new HelpCenterWidget;
-        helpCenter->move(window()->geometry().center() - helpCenter->rect().center());
-    }
-    helpCenter->show();
-    helpCenter->activateWindow();
-}
-
-void MainWindow::onChatButtonDoubleClicked()
-{
-    emit ImSignalObject::instance()->chatModuleDoubleClicked();
-}
-
-void MainWindow::onNoticeCenterButtonClicked()
-{
-    VunEngine::NoticeEngine::instance()->noticeCenterShown();
-    noticeCenter->show();
-    noticeCenter->raise();
-}
-
-void MainWindow::onBoardEditorButtonClicked()
-{
-    if (IClassRoomMgr *mgr = classRoomMgr())
-        mgr->startupClassroom(
-            StartupClassroomParams(0, 0, tr("Blackboard Editor"), 0, 0, QString(), false, true));
-}
-
-void MainWindow::onDeviceCheckButtonClicked()
-{
-    EnvCheckAgent::instance()->showEnvCheck(this);
-}
-
-void MainWindow::onChatWith(const VunEngine::ClusterID &, bool bScroll, bool, bool)
-{
-    IClassRoomMgr *mgr = classRoomMgr();
-    if (bScroll && mgr && !mgr->isClassroomActive() && !isActiveWindow())
-        showWindow();
-}
-
-void MainWindow::onCreateClusterFinished(const VunEngine::ClusterID &id)
-{
-    emit ImSignalObject::instance()->chatWith(id, true, false, false);
-}
-
-void MainWindow::showPublicCourseJoinWidget(qulonglong schoolId, qulonglong courseId,
-                                            const VunEngine::LessonInfo &lessonInfo)
-{
-    QTimer::singleShot(500, this, [this, schoolId, courseId, lessonInfo] {
-        if (!lessonInfo.canInvite())
-            return;
-        MeetingJoinDialog dialog(schoolId, courseId, lessonInfo, false, this);
-        dialog.exec();
-    });
-}
+// ---- hub requests
 
 void MainWindow::openHomeworkSubWidget(const QString &url, const QSize &size)
 {

@@ -16,13 +16,20 @@
 //
 // GUI thread only; onSystemTimeChanged() is reached queued from the time tracker's thread.
 //
+// Its commands are two pop-up menus (the settings menu above the left bar's settings button
+// and the tray menu at the tray icon) and the left bar's buttons. Each menu runs its own
+// event loop: the slot that opens it returns when it hides. The browser pages it opens are
+// opened on Qt's global thread pool; the window waits for those jobs when it goes.
+//
 // Defined by concern: mainwindow.cpp (frame, pages, closing), mainwindow_notices.cpp
-// (notices, sounds, tray blinking).
+// (notices, sounds, tray blinking), mainwindow_menus.cpp (menus, their actions, the tray
+// icon's activation, the left bar's buttons and the hub's requests).
 
 #include "alertpanel/freemeetingnoticeinfo.h"
 #include "corekit/gammarampsetter.h"
 #include "lessonengine.h"
 
+#include <QFutureSynchronizer>
 #include <QMainWindow>
 #include <QMargins>
 #include <QPointer>
@@ -69,6 +76,9 @@ public:
     void updateReconnectWidgetPos();
     // False when a classroom is open: the user is asked to leave it first.
     bool confirmClassroomClosed();
+    // Whether the account belongs to no institution: none of its institutions is an
+    // enterprise it was added to or its own enterprise account.
+    bool hasNoInstitution() const;
 
     // What the tests look at.
     ImStackedWidget *pageStack() const { return stackedWidget; }
@@ -77,6 +87,7 @@ public:
     LeftBar *leftColumn() const { return leftBar; }
     NoticeCenterWidget *noticeCenterWindow() const { return noticeCenter.get(); }
     HelpCenterWidget *helpCenterWindow() const;
+    FinanceCenterWidget *financeCenterWindow() const;
     FramelessHelper *frameHelper() const { return framelessHelper; }
     bool isHideToTray() const { return hideToTray; }
 
@@ -125,13 +136,22 @@ private slots:
     void showWindow();
     void hideWindow();
     void setTrayTip();
+    void sysTrayMenuShow();
     void hideToTrayChangeSlot();
     void onMaxClicked();
     void systemSettings();
     void quorvelUpdate();
     void aboutQuorvel();
     void openHelpCenter();
+    void myInstitution();
+    void registInstitution();
+    void myMoney();
+    // Asks first; on Yes the client ends and starts again at the sign-in window.
+    void switchAccount();
+    void loadSelfCheck();
+    void loadBoardEditor();
     void onActiveSubmodule(const QString &submoduleName);
+    void onAvatarButtonClicked();
     void onChatButtonClicked();
     void onChatButtonDoubleClicked();
     void onContactButtonClicked();
@@ -146,6 +166,7 @@ private slots:
     void onShowMinimized();
     void onChatWith(const VunEngine::ClusterID &id, bool bScroll = false,
                     bool bOpenHomework = false, bool bCreateTempClassroom = false);
+    void notAuthSchoolNotice();
     void onForceClose();
     void showPublicCourseJoinWidget(qulonglong schoolId, qulonglong courseId,
                                     const VunEngine::LessonInfo &lessonInfo);
@@ -174,6 +195,8 @@ private:
     void leaveClassroom();
     // Chat, friend-request and group notices wait while the user is here or in a classroom.
     bool noticesHeldBack() const;
+    // Holds a job of the global pool until the window goes; finished jobs are let go.
+    void keepPoolJob(const QFuture<void> &job);
 
     LeftBar *leftBar = nullptr;
     QWidget *toolbarWidget = nullptr;
@@ -206,4 +229,11 @@ private:
     GammaRampSetter gammaRamp;
     // The application's quit-on-last-window setting before this window took it over.
     bool quitOnLastWindowClosed = true;
+    // The browser openers started on the global pool: their code lives in this plug-in,
+    // so the window does not go before they end.
+    QFutureSynchronizer<void> poolJobs;
 };
+
+// Opens `text` (parsed tolerantly) in the system's browser. Touches no widget: run on the
+// global thread pool.
+void openUrlWorker(const QString &text);

@@ -13,6 +13,16 @@ SystemTray::SystemTray(QObject *parent)
     connect(blinkTimer, &QTimer::timeout, this, &SystemTray::changeIcon);
 }
 
+QRect SystemTray::iconGeometry() const
+{
+    return reportedGeometry.isEmpty() ? geometry() : reportedGeometry;
+}
+
+void SystemTray::setReportedGeometry(const QRect &rect)
+{
+    reportedGeometry = rect;
+}
+
 void SystemTray::startAlert()
 {
     if (!blinkTimer->isActive())

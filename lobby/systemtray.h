@@ -3,6 +3,7 @@
 // stopAlert, which leaves the normal icon visible. Owned by the main window.
 
 #include <QIcon>
+#include <QRect>
 #include <QSystemTrayIcon>
 
 class QTimer;
@@ -20,6 +21,10 @@ public:
     // The tip shows `text` as it stands: a text that could be taken for rich text (a
     // nickname with tags) is escaped first.
     void setPlainToolTip(const QString &text);
+    // The icon's place on the screen as the tray host reports it; empty when the host tells
+    // none. Tests set what a host would report (an empty rectangle returns to the host).
+    QRect iconGeometry() const;
+    void setReportedGeometry(const QRect &rect);
 
 private slots:
     void changeIcon();
@@ -28,4 +33,5 @@ private:
     QTimer *blinkTimer;
     QIcon normalIcon;
     int blinkCount = 0;
+    QRect reportedGeometry;
 };

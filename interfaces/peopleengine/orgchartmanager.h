@@ -43,8 +43,9 @@ public:
     SchoolList getSchoolInfos(bool withOwner) const;
     // The default institution, or null.
     std::shared_ptr<Org::SchoolInfo> getDefaultSchoolInfo(bool withOwner) const;
-    // The account's own entry (its id is the user's), or null.
-    std::shared_ptr<Org::SchoolInfo> findOwnerSchoolInfo() const;
+    // The institution the account `uid` owns: its own entry when that is an enterprise
+    // account (type 3), else null.
+    std::shared_ptr<Org::SchoolInfo> findOwnerSchoolInfo(quint64 uid) const;
     // Asks for a new default; responseSetDefaultSchool follows. Returns a request number.
     int setDefaultSchool(quint64 id);
 

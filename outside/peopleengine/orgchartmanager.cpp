@@ -64,11 +64,11 @@ std::shared_ptr<Org::SchoolInfo> OrgChartManager::getDefaultSchoolInfo(bool with
     return nullptr;
 }
 
-std::shared_ptr<Org::SchoolInfo> OrgChartManager::findOwnerSchoolInfo() const
+std::shared_ptr<Org::SchoolInfo> OrgChartManager::findOwnerSchoolInfo(quint64 uid) const
 {
-    const quint64 uid = CoreEngine::instance()->getUid();
+    Journal::record(QStringLiteral("OrgChartManager.findOwnerSchoolInfo"), { uid });
     for (const auto &info : records())
-        if (info && info->id == uid)
+        if (info && info->id == uid && info->type == 3)
             return info;
     return nullptr;
 }

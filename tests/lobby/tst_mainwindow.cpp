@@ -307,6 +307,33 @@ private slots:
         }
     }
 
+    // Coming back to the client with an invitation on the clipboard opens the meeting
+    // number dialog, but not inside Qt's delivery of the activation: the window may go while
+    // the dialog runs (a kick-out, a restart) and Qt must not go on with a window that is gone.
+    void clipboardDialogOutlivesTheWindow()
+    {
+        QPointer<MainWindow> w = shownWindow();
+        QVERIFY(QTest::qWaitForWindowExposed(w.data()));
+        QGuiApplication::clipboard()->clear();
+        w->enableClassSnDetection();
+        QWidget elsewhere;
+        elsewhere.show();
+        elsewhere.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&elsewhere));
+        QGuiApplication::clipboard()->setText("Join my lesson! Class number: 123 456 789");
+        int asked = 0;
+        AddMeetingDialog::setAnswerer([&](AddMeetingDialog *) {
+            ++asked;
+            delete w.data();
+            return int(QDialog::Rejected);
+        });
+        w->activateWindow();
+        QTRY_COMPARE(asked, 1);
+        QVERIFY(!w);
+        QTest::qWait(50);
+        AddMeetingDialog::setAnswerer([](AddMeetingDialog *) { return int(QDialog::Rejected); });
+    }
+
     // The open dialog closes at once, the box follows 50 ms later, and the window closes
     // even though the classroom still reports itself open after being asked to exit.
     void kickoutClosesModalWindowsFirst()

@@ -127,7 +127,10 @@ if command -v import >/dev/null; then
 fi
 xdotool windowclose "$(window_of 'Help Center')" 2>/dev/null || true
 menu=$(settings_menu)
-click_in "$menu" 66 160 # "Exit"
+# "Exit" is the last entry: its row ends above the menu's 16-pixel foot and the pop-up's
+# 11-pixel margin.
+read -r _ _ _ menu_height <<< "$(geometry "$menu")"
+click_in "$menu" 66 $((menu_height - 43)) # "Exit"
 wait_for 30 bash -c "! kill -0 $runner 2>/dev/null" || fail "Exit did not end the client"
 ended_cleanly 0
 

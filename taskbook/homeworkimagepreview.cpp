@@ -131,10 +131,9 @@ void HomeworkImagePreview::buildTitleBar(QHBoxLayout *layout)
     m_backBtn = new QPushButton(tr("Back"), m_titleBar);
     m_backBtn->setObjectName("m_backBtn");
     m_backBtn->setFixedSize(60, 24);
-    QIcon back;
-    back.addFile(":/homework/images/homework/back.svg", QSize(12, 12), QIcon::Normal);
-    back.addFile(":/homework/images/homework/back_hover.svg", QSize(12, 12), QIcon::Active);
-    m_backBtn->setIcon(back);
+    // The hovered image comes from the style sheet: a push button draws its icon's Active
+    // image while it has the focus, not while it is hovered.
+    m_backBtn->setIcon(QIcon(":/homework/images/homework/back.svg"));
     m_backBtn->setIconSize(QSize(12, 12));
     connect(m_backBtn, &QPushButton::clicked, this, &HomeworkImagePreview::backBtnSlot);
 
@@ -245,6 +244,8 @@ QWidget *HomeworkImagePreview::buildEditGroup()
               button->setObjectName(name);
               button->setToolTip(tip);
               button->setCheckable(true);
+              // Only a raised-on-hover tool button is drawn with its icon's hover image.
+              button->setAutoRaise(true);
               button->setFixedSize(36, 36);
               button->setIconSize(QSize(36, 36));
               button->setCursor(Qt::ArrowCursor);

@@ -33,6 +33,19 @@ QString recordName(const QJsonObject &record, HomeworkImagePreview::DownloadFile
     }
     return record.value("src").toString();
 }
+
+// A body that decodes is not yet a whole file: a JPEG cut in its scan data still decodes,
+// grey below the cut. Its last scan must be followed by the end-of-image marker (what
+// trails that marker does not matter; a thumbnail's marker lies before the last scan).
+bool isWholeImage(const QByteArray &data)
+{
+    if (data.isEmpty() || QImage::fromData(data).isNull())
+        return false;
+    if (!data.startsWith("\xFF\xD8"))
+        return true;
+    const int lastScan = data.lastIndexOf("\xFF\xDA");
+    return lastScan >= 0 && data.indexOf("\xFF\xD9", lastScan) > lastScan;
+}
 } // namespace
 
 bool HomeworkImagePreview::hasImage() const
@@ -114,7 +127,7 @@ void HomeworkImagePreview::downloadHomeworkImageSlot(const QString &url, const Q
         = url == remoteUrl && (networkError == -1 || askedIndex == index) && !hasImage();
 
     bool stored = false;
-    if (networkError == 0 && !data.isEmpty() && !QImage::fromData(data).isNull()) {
+    if (networkError == 0 && isWholeImage(data)) {
         // The target is checked again: a link put in its way since the request counts too.
         const QString checked = HomeworkUtils::homeworkFilePath(
             QDir(HomeworkUtils::getHomeworkFilesDir()).relativeFilePath(target));

@@ -7,6 +7,7 @@
 #include <QCursor>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 
 using namespace Fixture;
@@ -363,6 +364,48 @@ private slots:
         QApplication::sendEvent(menu, &leave);
         QVERIFY(!menu->isVisible());
         window->close();
+    }
+
+    // Under the pointer a button is drawn with the hover image of its icon (blue strokes).
+    void hoverDrawsTheHoverImage_data()
+    {
+        QTest::addColumn<QByteArray>("name");
+        QTest::addColumn<int>("iconWidth"); // the part of the button the icon is drawn in
+        // clang-format off
+        //                             name                      iconWidth
+        QTest::newRow("drag")     << QByteArray("m_dragBtn")   << 36;
+        QTest::newRow("select")   << QByteArray("m_selectBtn") << 36;
+        QTest::newRow("back")     << QByteArray("m_backBtn")   << 14;
+        // clang-format on
+    }
+    void hoverDrawsTheHoverImage()
+    {
+        QFETCH(QByteArray, name);
+        QFETCH(int, iconWidth);
+        QPointer<HomeworkImagePreview> window = openEditor(editedRecord(), false);
+        const auto closer = qScopeGuard([&window] {
+            if (window)
+                window->close();
+        });
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        auto *button = window->findChild<QWidget *>(QString::fromLatin1(name));
+        QVERIFY(button && button->isVisible());
+        auto bluePixels = [button, iconWidth] {
+            const QImage image = button->grab().toImage().copy(0, 0, iconWidth, button->height());
+            int count = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x) {
+                    const QColor c = image.pixelColor(x, y);
+                    count += c.blue() > 200 && c.red() < 90 && c.green() < 160 ? 1 : 0;
+                }
+            return count;
+        };
+        QTest::mouseMove(window, QPoint(5, window->height() / 2));
+        QTRY_VERIFY(!button->underMouse());
+        QCOMPARE(bluePixels(), 0);
+        QTest::mouseMove(button, QPoint(5, button->height() / 2));
+        QTRY_VERIFY(button->underMouse());
+        QVERIFY(bluePixels() > 5);
     }
 
     void hiddenScreenshotCancelledShowsWindowAndShell()

@@ -98,15 +98,18 @@ private slots:
         QTest::addColumn<qint64>("bodyLimit");
         QTest::addColumn<bool>("empty");
         QTest::addColumn<bool>("editOnly");
+        QTest::addColumn<QByteArray>("format");
         // clang-format off
-        //                               status    resetAfter     bodyLimit      empty    editOnly
-        QTest::newRow("404 view")      << 404    << qint64(-1)  << qint64(-1)  << false << false;
-        QTest::newRow("404 edit-only") << 404    << qint64(-1)  << qint64(-1)  << false << true;
-        QTest::newRow("dropped view")  << 200    << qint64(100) << qint64(-1)  << false << false;
-        QTest::newRow("dropped edit")  << 200    << qint64(100) << qint64(-1)  << false << true;
-        QTest::newRow("cut body view") << 200    << qint64(-1)  << qint64(300) << false << false;
-        QTest::newRow("cut body edit") << 200    << qint64(-1)  << qint64(300) << false << true;
-        QTest::newRow("empty body")    << 200    << qint64(-1)  << qint64(-1)  << true  << false;
+        //                               status    resetAfter     bodyLimit       empty    editOnly  format
+        QTest::newRow("404 view")      << 404    << qint64(-1)  << qint64(-1)   << false << false << QByteArray("png");
+        QTest::newRow("404 edit-only") << 404    << qint64(-1)  << qint64(-1)   << false << true  << QByteArray("png");
+        QTest::newRow("dropped view")  << 200    << qint64(100) << qint64(-1)   << false << false << QByteArray("png");
+        QTest::newRow("dropped edit")  << 200    << qint64(100) << qint64(-1)   << false << true  << QByteArray("png");
+        QTest::newRow("cut body view") << 200    << qint64(-1)  << qint64(300)  << false << false << QByteArray("png");
+        QTest::newRow("cut body edit") << 200    << qint64(-1)  << qint64(300)  << false << true  << QByteArray("png");
+        QTest::newRow("cut jpeg view") << 200    << qint64(-1)  << qint64(1500) << false << false << QByteArray("jpeg");
+        QTest::newRow("cut jpeg edit") << 200    << qint64(-1)  << qint64(1500) << false << true  << QByteArray("jpeg");
+        QTest::newRow("empty body")    << 200    << qint64(-1)  << qint64(-1)   << true  << false << QByteArray("png");
         // clang-format on
     }
     void failedDownload()
@@ -116,15 +119,21 @@ private slots:
         QFETCH(qint64, bodyLimit);
         QFETCH(bool, empty);
         QFETCH(bool, editOnly);
+        QFETCH(QByteArray, format);
         HttpTestServer::Resource resource;
         resource.status = status;
-        resource.content = empty ? QByteArray() : imageBytes(kServerSize, Qt::blue);
+        resource.content = empty ? QByteArray() : imageBytes(kServerSize, Qt::blue, format);
+        // A JPEG cut in its scan data still decodes (grey below the cut): the cut must lie
+        // there for the row to mean anything.
+        if (bodyLimit > 0)
+            QVERIFY(resource.content.size() > bodyLimit);
         resource.resetAfter = resetAfter;
         resource.bodyLimit = bodyLimit;
-        service.server.setResource("/homework/p/c.png", resource);
+        const QString name = format == "jpeg" ? "c.jpg" : "c.png";
+        service.server.setResource("/homework/p/" + name, resource);
 
         QPointer<HomeworkImagePreview> window
-            = open({ record("p", "c.png", "c.png") }, editOnly ? -1 : 0, true);
+            = open({ record("p", name, name) }, editOnly ? -1 : 0, true);
         QSignalSpy views(window.data(), &HomeworkImagePreview::signalImageViewChange);
         QSignalSpy edits(window.data(), &HomeworkImagePreview::signalImageEditChange);
         QTRY_COMPARE(boxes.shown.size(), 1);

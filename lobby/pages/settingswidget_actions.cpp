@@ -216,9 +216,12 @@ void SettingsWidget::stopLoading()
 
 void SettingsWidget::modifySaveFilesPath()
 {
+    // The window may be deleted while the dialog runs (the main window going with its
+    // windows): nothing of it is touched then.
+    QPointer<SettingsWidget> self(this);
     const QString folder
         = FolderChooser::getExistingDirectory(this, tr("Modify Path"), m_saveFilesPathEdit->text());
-    if (folder.isEmpty())
+    if (!self || folder.isEmpty())
         return;
     QString error;
     if (VunUtils::folderIsWriteable(folder, error)) {

@@ -59,8 +59,6 @@ QWidget *SettingsWidget::createHandupSoundRow(int id, const QString &text)
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
     row->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    if (id > 0)
-        row->addSpacing(6);
     QRadioButton *choice = createRadioButton(text);
     m_handupSoundGroup->addButton(choice, id);
     row->addWidget(choice);

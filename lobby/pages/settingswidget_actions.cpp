@@ -90,15 +90,16 @@ void SettingsWidget::playHandupSound(int id)
     if (!m_handupPlayer)
         return;
     // The finish comes queued from the player's audio thread: a replaced player's late
-    // finish must not end the sound that replaced it.
-    AudioPlayer *player = m_handupPlayer;
+    // finish must not end the sound that replaced it. The guard, not the address, tells
+    // the players apart: the new player may well take the freed one's memory.
+    QPointer<AudioPlayer> player(m_handupPlayer);
     connect(m_handupPlayer, &AudioPlayer::playFileFinished, this,
             [this, player] { onHandupPlayerFinished(player); });
 }
 
 void SettingsWidget::onHandupPlayerFinished(AudioPlayer *player)
 {
-    if (player == m_handupPlayer)
+    if (player && player == m_handupPlayer)
         releaseHandupPlayer();
 }
 

@@ -91,7 +91,9 @@ void SettingsWidget::initBasicSetWidget()
 
     layout->addWidget(createTitleLabel(tr("Font size of Text Box in the classroom")));
     layout->addSpacing(5);
+    // A group of radio buttons, indented under its title as every group is.
     auto *options = new QVBoxLayout;
+    options->setContentsMargins(20, 0, 0, 0);
     options->setSpacing(2);
     options->addSpacing(5);
     auto *fontGroup = new QButtonGroup(this);

@@ -1,6 +1,7 @@
 #include "folderchooser.h"
 
 #include <QFileDialog>
+#include <QPointer>
 
 namespace FolderChooser {
 
@@ -16,7 +17,18 @@ QString getExistingDirectory(QWidget *parent, const QString &title, const QStrin
 {
     if (chooser())
         return chooser()(parent, title, startFolder);
-    return QFileDialog::getExistingDirectory(parent, title, startFolder, QFileDialog::ShowDirsOnly);
+    // The dialog lives on the heap under a guard: a window closed while it runs (kick-out)
+    // deletes it with its parent, which a dialog on the stack (as getExistingDirectory keeps
+    // it) would then free a second time.
+    QPointer<QFileDialog> dialog = new QFileDialog(parent, title, startFolder);
+    dialog->setFileMode(QFileDialog::Directory);
+    dialog->setOption(QFileDialog::ShowDirsOnly, true);
+    const int result = dialog->exec();
+    if (!dialog)
+        return QString();
+    const QStringList folders = dialog->selectedFiles();
+    delete dialog.data();
+    return result == QDialog::Accepted && !folders.isEmpty() ? folders.first() : QString();
 }
 
 void setChooser(Chooser c)

@@ -7,6 +7,7 @@
 #include "numberlabel.h"
 #include "widgetkit/simplemessagepopup.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
 #include <QFileDialog>
@@ -234,6 +235,15 @@ ImCloudDiskTabWidget::ImCloudDiskTabWidget(QWidget *parent)
     connect(engine, &CoreEngine::signalRefreshCloudDisk, this,
             &ImCloudDiskTabWidget::refreshCloudDisk);
     placeToolWidget();
+
+    // The disks' web views must go before the application object. The main window, and this
+    // page with it, can outlive the event loop (an end request quits it with the window
+    // open); the web engine then destroyed the views' render widgets after the application
+    // was gone, and the client crashed on its way out.
+    connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, [this] {
+        while (QWidget *disk = stackedWidget->widget(0))
+            delete disk;
+    });
 }
 
 ImCloudDiskWidget *ImCloudDiskTabWidget::diskWidget(int index) const

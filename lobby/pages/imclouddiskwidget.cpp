@@ -48,7 +48,7 @@ void ImCloudDiskWidget::setCloudDiskType(CLOUD_DISK_TYPE type)
 {
     this->type = type;
     const QString page = CoreEngine::instance()->getCloudDiskPage(type, 0, 0);
-    qInfo() << "---im clouddisk print:" << page;
+    qInfo().noquote() << "---im clouddisk print:" << page;
     webView->loadHtml(page);
     webView->show();
 }
@@ -61,9 +61,9 @@ void ImCloudDiskWidget::reloadCloudDisk()
 void ImCloudDiskWidget::refreshWebpage()
 {
     const bool loaded = webView->isLoadedFinished();
-    qInfo() << QString("---im clouddisk print: %1 loadFinish flag %2")
-                   .arg(webView->url().toString())
-                   .arg(loaded ? 1 : 0);
+    qInfo().noquote() << QString("---im clouddisk print: %1 loadFinish flag %2")
+                             .arg(webView->url().toString())
+                             .arg(loaded ? 1 : 0);
     if (loaded && !webView->url().isEmpty()) {
         webView->page()->runJavaScript("refresh()");
     } else {

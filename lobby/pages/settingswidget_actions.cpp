@@ -59,8 +59,6 @@ QWidget *SettingsWidget::createHandupSoundRow(int id, const QString &text)
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
     row->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    if (id > 0)
-        row->addSpacing(6);
     QRadioButton *choice = createRadioButton(text);
     m_handupSoundGroup->addButton(choice, id);
     row->addWidget(choice);
@@ -92,15 +90,16 @@ void SettingsWidget::playHandupSound(int id)
     if (!m_handupPlayer)
         return;
     // The finish comes queued from the player's audio thread: a replaced player's late
-    // finish must not end the sound that replaced it.
-    AudioPlayer *player = m_handupPlayer;
+    // finish must not end the sound that replaced it. The guard, not the address, tells
+    // the players apart: the new player may well take the freed one's memory.
+    QPointer<AudioPlayer> player(m_handupPlayer);
     connect(m_handupPlayer, &AudioPlayer::playFileFinished, this,
             [this, player] { onHandupPlayerFinished(player); });
 }
 
 void SettingsWidget::onHandupPlayerFinished(AudioPlayer *player)
 {
-    if (player == m_handupPlayer)
+    if (player && player == m_handupPlayer)
         releaseHandupPlayer();
 }
 
@@ -216,9 +215,12 @@ void SettingsWidget::stopLoading()
 
 void SettingsWidget::modifySaveFilesPath()
 {
+    // The window may be deleted while the dialog runs (the main window going with its
+    // windows): nothing of it is touched then.
+    QPointer<SettingsWidget> self(this);
     const QString folder
         = FolderChooser::getExistingDirectory(this, tr("Modify Path"), m_saveFilesPathEdit->text());
-    if (folder.isEmpty())
+    if (!self || folder.isEmpty())
         return;
     QString error;
     if (VunUtils::folderIsWriteable(folder, error)) {

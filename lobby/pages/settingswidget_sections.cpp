@@ -77,8 +77,12 @@ void SettingsWidget::initBasicSetWidget()
     m_handupSoundGroup = new QButtonGroup(this);
     const QStringList sounds { tr("Nothing"), tr("Ding"), tr("Drops of dong"), tr("Ding-dong") };
     for (int id = 0; id < sounds.size(); ++id) {
-        if (id > 0)
+        // Every row after the first has 6 pixels of its own above it, besides the
+        // section's 5 between rows.
+        if (id > 0) {
             layout->addSpacing(5);
+            layout->addSpacing(6);
+        }
         layout->addWidget(createHandupSoundRow(id, sounds[id]));
     }
     connect(m_handupSoundGroup, &QButtonGroup::idClicked, this, &SettingsWidget::handupSoundChange);
@@ -87,7 +91,9 @@ void SettingsWidget::initBasicSetWidget()
 
     layout->addWidget(createTitleLabel(tr("Font size of Text Box in the classroom")));
     layout->addSpacing(5);
+    // A group of radio buttons, indented under its title as every group is.
     auto *options = new QVBoxLayout;
+    options->setContentsMargins(20, 0, 0, 0);
     options->setSpacing(2);
     options->addSpacing(5);
     auto *fontGroup = new QButtonGroup(this);

@@ -18,8 +18,10 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QDesktopServices>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSettings>
 #include <QStandardPaths>
@@ -236,6 +238,32 @@ private slots:
         const QString expected = changes ? QDir::toNativeSeparators(chosen) : before;
         QCOMPARE(VunSettings::instance()->getDefaultSaveFilesPath(), expected);
         QCOMPARE(w.m_saveFilesPathEdit->text(), expected);
+    }
+
+    // The window deleted while the real folder dialog runs (the main window going, and its
+    // windows with it) takes the dialog along: nothing is freed twice, nothing is written.
+    void windowGoneUnderTheFolderDialog()
+    {
+        FolderChooser::setChooser({});
+        const QString before = VunSettings::instance()->getDefaultSaveFilesPath();
+        QPointer<SettingsWidget> w = new SettingsWidget;
+        w->show();
+        QPointer<QFileDialog> dialog;
+        QTimer watch;
+        connect(&watch, &QTimer::timeout, this, [&] {
+            for (QWidget *top : QApplication::topLevelWidgets()) {
+                if (auto *d = qobject_cast<QFileDialog *>(top); d && d->isVisible() && !dialog) {
+                    dialog = d;
+                    QTimer::singleShot(0, this, [&] { delete w.data(); });
+                }
+            }
+        });
+        watch.start(20);
+        buttonNamed(w, "Change")->click();
+        watch.stop();
+        QVERIFY(dialog.isNull());
+        QVERIFY(w.isNull());
+        QCOMPARE(VunSettings::instance()->getDefaultSaveFilesPath(), before);
     }
 
     void openFolder_data()

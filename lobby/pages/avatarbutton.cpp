@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 
 AvatarButton::AvatarButton(QWidget *parent)
     : QLabel(parent)
@@ -31,8 +32,14 @@ bool AvatarButton::eventFilter(QObject *watched, QEvent *event)
             update();
             break;
         case QEvent::MouseButtonPress:
-            if (static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
+            if (static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+                // A click may run a dialog's loop during which the button's window is
+                // deleted: then the press must not be delivered to it any further.
+                const QPointer<AvatarButton> guard(this);
                 emit click();
+                if (!guard)
+                    return true;
+            }
             break;
         default:
             break;

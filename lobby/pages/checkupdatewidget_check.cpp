@@ -14,6 +14,26 @@
 
 using VunEngine::CoreEngine;
 
+namespace {
+
+// The updater fetches from the server's address with the link's path appended as text. A
+// path that does not start with "/" ("@host/...", "0/...") would move that address to
+// another host or port: such an address is no update address (empty).
+QString updateAddressFor(const QString &downloadLink)
+{
+    const QString serverUrl = CoreEngine::instance()->getServerUrl();
+    const QString address = QStringLiteral("%1%2").arg(
+        serverUrl, QUrl::fromUserInput(downloadLink).path(QUrl::FullyDecoded));
+    const QUrl server(serverUrl);
+    const QUrl target(address);
+    const bool stays = target.isValid() && target.scheme() == server.scheme()
+        && target.host() == server.host() && target.port() == server.port()
+        && target.userInfo() == server.userInfo();
+    return stays ? address : QString();
+}
+
+} // namespace
+
 void CheckUpdateWidget::startCheckVersion()
 {
     m_spinner->setText(tr("Checking"));
@@ -49,6 +69,11 @@ void CheckUpdateWidget::finishGetUpgradeInfo(qulonglong RespCode, QString, QStri
                                   .split(QLatin1Char('_'), Qt::KeepEmptyParts);
     if (parts.size() < 4 || parts.at(3).isEmpty()) {
         qWarning().noquote() << "upgrade answer without a version in its link:" << downloadLink;
+        showFailure(tr("Failed to get upgrade information"));
+        return;
+    }
+    if (updateAddressFor(downloadLink).isEmpty()) {
+        qWarning().noquote() << "upgrade answer whose link leaves the server:" << downloadLink;
         showFailure(tr("Failed to get upgrade information"));
         return;
     }
@@ -100,10 +125,13 @@ void CheckUpdateWidget::updateSlot()
 {
     if (m_downloadLink.isEmpty())
         return;
-    CoreEngine *core = CoreEngine::instance();
-    const QString account = core->getAccount();
-    const QString updateAddress = QStringLiteral("%1%2").arg(
-        core->getServerUrl(), QUrl::fromUserInput(m_downloadLink).path(QUrl::FullyDecoded));
+    const QString account = CoreEngine::instance()->getAccount();
+    // Checked again: the server's address may have changed since the answer.
+    const QString updateAddress = updateAddressFor(m_downloadLink);
+    if (updateAddress.isEmpty()) {
+        qWarning().noquote() << "update address leaves the server; the client keeps running";
+        return;
+    }
     if (!VunUtils::callUpdateProgram(QCoreApplication::applicationVersion(), updateAddress, account,
                                      QString())) {
         qWarning() << "the updater could not be started; the client keeps running";

@@ -15,20 +15,27 @@
 
 #include <QBuffer>
 #include <QDebug>
+#include <QPointer>
 #include <QPushButton>
 
 using VunEngine::CoreEngine;
 
 void SetAvatarWidget::onClickAvatar()
 {
+    // The owner deletes this window when the main window goes, which may happen inside the
+    // editor's loop: the dialog then goes with its parent, so it lives on the heap, and
+    // nothing of this window is touched once it has gone.
+    QPointer<SetAvatarWidget> self(this);
     auto *editor = new MakeAvatarWidget;
-    VunDialog dialog(editor, tr("Set Profile Photo"), false, true, this);
-    connect(editor, &MakeAvatarWidget::clickBtnOk, &dialog, &QDialog::accept);
-    connect(editor, &MakeAvatarWidget::clickBtnCancel, &dialog, &QDialog::reject);
-    if (dialog.exec() != QDialog::Accepted)
+    QPointer<VunDialog> dialog = new VunDialog(editor, tr("Set Profile Photo"), false, true, this);
+    connect(editor, &MakeAvatarWidget::clickBtnOk, dialog, &QDialog::accept);
+    connect(editor, &MakeAvatarWidget::clickBtnCancel, dialog, &QDialog::reject);
+    const int result = dialog->exec();
+    if (!self || !dialog)
         return;
     const QPixmap picture = editor->getPixmap();
-    if (picture.isNull())
+    delete dialog;
+    if (result != QDialog::Accepted || picture.isNull())
         return;
     m_photoChanged = true;
     m_photo = picture;

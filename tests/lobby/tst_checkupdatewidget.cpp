@@ -157,6 +157,32 @@ private slots:
         QVERIFY(shows("updateBtn_meeting"));
     }
 
+    // The server's address with the link's path is where the updater fetches from: a path
+    // that would carry it to another host is refused, at the answer and at "Update".
+    void updateAddressStaysOnServer()
+    {
+        QVERIFY(QFile::copy(FAKE_PROGRAM, updaterPath()));
+        const QString hostile = "mailto:@evil.example/pelrow_setup_win7_1.0.2.0_release.exe";
+        // Under a server address with a path the link's path stays on the server.
+        CoreEngineControl::setUpgradeAnswer(0, "", "", hostile);
+        check();
+        QVERIFY(shows("updateBtn_meeting"));
+        // The server's address changes before the user chooses "Update".
+        CoreEngineControl::setServerUrl("http://127.0.0.1:9");
+        QTest::ignoreMessage(QtWarningMsg,
+                             "update address leaves the server; the client keeps running");
+        QCOMPARE(runUpdate(), 7);
+        QVERIFY(!QFile::exists(updaterPath() + ".calls"));
+        // A new answer under the bare server address is a failed one.
+        const QString refused = "upgrade answer whose link leaves the server: " + hostile;
+        QTest::ignoreMessage(QtWarningMsg, qPrintable(refused));
+        window->hide();
+        check();
+        QVERIFY(tip()->text().contains("Failed to get upgrade information"));
+        QVERIFY(!shows("updateBtn_meeting"));
+        CoreEngineControl::setServerUrl(kServer);
+    }
+
     // Last: once exit() was called outside the client's loop, no later loop runs.
     void updateHandsOverAndExits()
     {

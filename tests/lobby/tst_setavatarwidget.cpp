@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest>
@@ -282,6 +283,23 @@ private slots:
         QTRY_COMPARE(backs, 1);
         QCOMPARE(serviceCalls(), QStringList { "WebProxyEngine.requestSetUserAvatar" });
         QCOMPARE(rgb(uploadedImage()), late);
+    }
+
+    // The owner deletes the window when the main window goes, which may happen while the
+    // avatar editor's dialog runs its own loop.
+    void windowGoneWhileChoosingPhoto()
+    {
+        showDialogFor("Ann", false);
+        QPointer<SetAvatarWidget> window = dialog;
+        QTimer::singleShot(0, [window] {
+            QVERIFY(QApplication::activeModalWidget());
+            window->deleteLater();
+        });
+        QTest::mousePress(dialog->findChild<AvatarButton *>(), Qt::LeftButton);
+        dialog = nullptr;
+        QTRY_VERIFY(!window);
+        QCoreApplication::processEvents();
+        QVERIFY(!QApplication::activeModalWidget());
     }
 
     void closeOnlyHidesSkipGoesBack()

@@ -3,5 +3,7 @@
 // this one.
 
 #include "sharedui/contactsselectwidget.h"
+#include "sharedui/imageviewer.h"
 #include "sharedui/imsignalobject.h"
 #include "sharedui/meetingjoindialog.h"
+#include "sharedui/uploadimagebyqrcodewidget.h"

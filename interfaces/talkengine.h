@@ -6,8 +6,11 @@
 // For tests the unread count is set directly (setUnreadMessageCount emits updateSessions, as
 // the server's answer would); offline, requestData answers with the demo's unread messages.
 
+#include "sharedengine.h"
+
 #include <QAtomicInt>
 #include <QObject>
+#include <QUrl>
 
 namespace VunEngine {
 
@@ -23,6 +26,8 @@ public:
     void requestData();
     int getUnreadMessageCount() const;
     void setUnreadMessageCount(int count);
+    // Sends the picture in the local file `file` into the chat `target`.
+    void sendImageFile(const ClusterID &target, const QUrl &file);
 
 signals:
     void deleteSessions();

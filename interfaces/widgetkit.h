@@ -12,6 +12,8 @@
 #include "widgetkit/vunmessagebox.h"
 #include "widgetkit/vunplaintextlabel.h"
 #include "widgetkit/vundialog.h"
+#include "widgetkit/vunfontbox.h"
+#include "widgetkit/vunmenu.h"
 #include "widgetkit/vunpopupbutton.h"
 #include "widgetkit/vuntitlebar.h"
 #include "widgetkit/vunwebbridge.h"

@@ -44,4 +44,10 @@ void ChatEngine::setUnreadMessageCount(int count)
     emit updateSessions();
 }
 
+void ChatEngine::sendImageFile(const ClusterID &target, const QUrl &file)
+{
+    Journal::record("ChatEngine.sendImageFile",
+                    { QVariant::fromValue<qulonglong>(target.id), target.type, file.toString() });
+}
+
 } // namespace VunEngine

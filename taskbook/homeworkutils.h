@@ -1,0 +1,36 @@
+#pragma once
+// The homework views' shared rules: how far an image is reduced before it is uploaded, where
+// homework images live on disk, and how a file's suffix is taken. Static helpers only; any
+// thread.
+
+#include "taskbookexport.h"
+
+#include <QPixmap>
+#include <QString>
+
+class TASKBOOK_EXPORT HomeworkUtils
+{
+public:
+    HomeworkUtils() = default;
+
+    // The image reduced for upload: a side above 1920 pixels is brought to 1920 (the shorter
+    // side of a long strip, else the longer side; a strip with one side above the limit
+    // stays), then the width is cut to 90 % until the encoding in `format` holds at most
+    // 4 MiB. A null image, or a format the encoder does not know, ends the loop at once.
+    static QPixmap adjustHomworkImage(QPixmap image, QString format);
+
+    // AppData + "/homework" and AppData + "/homework/temp", in native separators, created
+    // when missing.
+    static QString getHomeworkFilesDir();
+    static QString getHomeworkTempFilesDir();
+
+    // The text after the last dot of the file name; empty without one.
+    static QString getFileSuffix(const QString &path);
+
+    // The local file for a server or page name of a homework image: the homework folder +
+    // "/" + name, made absolute, when that file stays inside the homework folder (links of
+    // existing folders and of the file itself followed); empty for a name that is empty,
+    // absolute, holds a ".." part or resolves outside. Names may hold sub-folders. Nothing
+    // is created.
+    static QString homeworkFilePath(const QString &name);
+};

@@ -26,6 +26,10 @@ public:
     void noticeCenterShown();
 
     void setUnreadNoticeCount(int count); // emits updateUnreadNoticeCount
+    // The user has seen the notices (the notice centre was opened): they are read, and the
+    // answers from now on count none unread. The counts change later, as the server's
+    // answer would arrive.
+    void markAllRead();
     void setUnreadGroupNotice(bool unread); // emits signalUnreadGroupNoticeChange
 
 signals:
@@ -36,6 +40,7 @@ private:
     NoticeEngine();
     QAtomicInt m_unread;
     QAtomicInt m_groupUnread;
+    QAtomicInt m_demoRead;
 };
 
 } // namespace VunEngine

@@ -9,4 +9,8 @@ class MessageMainWidget : public QWidget
 
 public:
     explicit MessageMainWidget(QWidget *parent = nullptr);
+
+protected:
+    // The user sees the conversations: the chat engine marks them read.
+    void showEvent(QShowEvent *event) override;
 };

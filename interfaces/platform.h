@@ -11,7 +11,10 @@
 #include <QSettings>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
+
+class QObject;
 
 namespace Platform {
 
@@ -87,5 +90,16 @@ TaskbarEdge taskbarEdge(QRect *rect = nullptr);
 // Tests: taskbarEdge reports this edge and rectangle from now on, as if a panel sat there;
 // Unknown returns to the screens' own answer.
 void simulateTaskbar(TaskbarEdge edge, const QRect &rect = QRect());
+
+// SetConsoleCtrlHandler and WM_ENDSESSION: the requests to end the program that come from
+// outside it (a console's Ctrl+C, the session ending). Here: SIGTERM, SIGINT and SIGHUP. From
+// this call on, each such request calls `handler` with the signal's number on the thread of
+// `context`, from that thread's event loop; the signal handler itself only writes the number
+// into a pipe. A signal the process inherited as ignored (as nohup sets it) stays ignored. A
+// second request of the same kind ends the process at once, as the signal's default action
+// does, so that a shutdown that hangs can still be ended. When `context` is destroyed the
+// earlier dispositions return. Once per process, on the thread that owns `context`; false when
+// the requests cannot be watched (no pipe, or already watched).
+bool watchEndRequests(QObject *context, std::function<void(int signal)> handler);
 
 } // namespace Platform

@@ -28,6 +28,10 @@ public:
     void setUnreadMessageCount(int count);
     // Sends the picture in the local file `file` into the chat `target`.
     void sendImageFile(const ClusterID &target, const QUrl &file);
+    // The user has seen the conversations (the chat page was opened): they are read, and the
+    // answers from now on count none unread. The count changes later, as the server's
+    // answer would arrive.
+    void markAllRead();
 
 signals:
     void deleteSessions();
@@ -38,6 +42,7 @@ signals:
 private:
     ChatEngine();
     QAtomicInt m_unread;
+    QAtomicInt m_demoRead;
 };
 
 } // namespace VunEngine

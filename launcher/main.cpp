@@ -10,6 +10,7 @@
 #include "launcherversion.h"
 #include "logappender.h"
 #include "logsetup.h"
+#include "platform.h"
 #include "resourcepack.h"
 #include "singleinstance.h"
 #include "startupobject.h"
@@ -112,6 +113,13 @@ int main(int argc, char *argv[])
     ExtensionSystem::PluginManager pluginManager;
     StartupObject startupObject;
     QTimer::singleShot(0, &startupObject, &StartupObject::delayedInit);
+
+    // The session ending, or Ctrl+C in a terminal, ends the client as its "Exit" does: the
+    // event loop quits, the plug-ins shut down in order and the log is closed below.
+    Platform::watchEndRequests(&app, [](int signal) {
+        qInfo().noquote() << "end request: signal" << signal;
+        QCoreApplication::quit();
+    });
 
     const int exitCode = app.exec();
     // The log is closed before anything is destroyed; later messages are not written.

@@ -15,6 +15,10 @@ public:
     // 0 friend requests, 1 group notices.
     int currentIndex() const { return m_index; }
 
+protected:
+    // The user sees the notices: the notice engine marks them read.
+    void showEvent(QShowEvent *event) override;
+
 private:
     int m_index = 0;
 };

@@ -30,7 +30,23 @@ void NoticeEngine::requestData()
     Journal::record("NoticeEngine.requestData");
     // The offline demo's notices: one unread friend request, answered as the server would.
     QMetaObject::invokeMethod(
-        this, [this] { setUnreadNoticeCount(kDemoUnreadNotices); }, Qt::QueuedConnection);
+        this, [this] { setUnreadNoticeCount(m_demoRead.loadAcquire() ? 0 : kDemoUnreadNotices); },
+        Qt::QueuedConnection);
+}
+
+void NoticeEngine::markAllRead()
+{
+    Journal::record("NoticeEngine.markAllRead");
+    m_demoRead.storeRelease(1);
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (getUnreadNoticeCount() != 0)
+                setUnreadNoticeCount(0);
+            if (hasUnreadGroupNotice())
+                setUnreadGroupNotice(false);
+        },
+        Qt::QueuedConnection);
 }
 
 int NoticeEngine::getUnreadNoticeCount() const

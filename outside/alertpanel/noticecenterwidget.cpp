@@ -1,3 +1,4 @@
+#include "alertengine.h"
 #include "alertpanel.h"
 #include "journal.h"
 
@@ -31,4 +32,10 @@ void NoticeCenterWidget::showGroupNoticeIndex()
 {
     Journal::record("NoticeCenterWidget.showGroupNoticeIndex");
     findChild<QTabWidget *>()->setCurrentIndex(1);
+}
+
+void NoticeCenterWidget::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    VunEngine::NoticeEngine::instance()->markAllRead();
 }

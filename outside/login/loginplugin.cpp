@@ -3,7 +3,9 @@
 #include "corekit/settinglocalaccount.h"
 #include "corekit/vunsettings.h"
 #include "enginecore/coreenginecontrol.h"
+#include "guestmeetingwindow.h"
 #include "journal.h"
+#include "logonkit.h"
 #include "sharedui/imsignalobject.h"
 #include "signinwindow.h"
 
@@ -30,11 +32,15 @@ LoginPlugin::LoginPlugin() = default;
 LoginPlugin::~LoginPlugin()
 {
     delete m_window;
+    delete m_meetingWindow;
 }
 
 bool LoginPlugin::initialize(const QStringList &, QString *)
 {
     Journal::record(QStringLiteral("Login.initialize"));
+    VunCourseAutoLogin::instance();
+    connect(ImSignalObject::instance(), &ImSignalObject::guestSearchMeetingStart, this,
+            &LoginPlugin::searchGuestMeeting);
     return true;
 }
 
@@ -47,6 +53,7 @@ void LoginPlugin::extensionsInitialized()
 ExtensionSystem::IPlugin::ShutdownFlag LoginPlugin::aboutToShutdown()
 {
     delete m_window;
+    delete m_meetingWindow;
     return SynchronousShutdown;
 }
 
@@ -91,4 +98,18 @@ void LoginPlugin::signInAsGuest()
     CoreEngineControl::signIn(CoreEngineControl::demoGuest());
     deliverEngineAnnouncements();
     emit ImSignalObject::instance()->guestLoginSucceed();
+}
+
+void LoginPlugin::searchGuestMeeting()
+{
+    if (m_meetingWindow) {
+        m_meetingWindow->raise();
+        m_meetingWindow->activateWindow();
+        return;
+    }
+    m_meetingWindow = new GuestMeetingWindow;
+    // A guest has no main window: without a meeting the client has nothing to show.
+    connect(m_meetingWindow, &GuestMeetingWindow::cancelled, qApp, &QCoreApplication::quit,
+            Qt::QueuedConnection);
+    m_meetingWindow->show();
 }

@@ -4,11 +4,16 @@
 // (SettingLocalAccount), or else shows SignInWindow. A sign-in sets the core
 // engine's user from demo data and reports it on the signal hub (hasLogined, or
 // guestLoginSucceed for a guest). Closing the window without signing in quits the client.
+// When the shell asks for a guest's meeting search (guestSearchMeetingStart), it shows
+// GuestMeetingWindow; giving that up quits the client too. It also creates the login
+// library's VunCourseAutoLogin at once, so that URLs handed over by later starts are taken
+// from the beginning.
 
 #include "extensionsystem.h"
 
 #include <QPointer>
 
+class GuestMeetingWindow;
 class SignInWindow;
 
 class LoginPlugin : public ExtensionSystem::IPlugin
@@ -28,7 +33,9 @@ private:
     void start();
     void signIn(const QString &account);
     void signInAsGuest();
+    void searchGuestMeeting();
 
     QPointer<SignInWindow> m_window;
+    QPointer<GuestMeetingWindow> m_meetingWindow;
     bool m_signedIn = false;
 };

@@ -1,3 +1,5 @@
+#include "corekit/iimmgr.h"
+#include "extensionsystem.h"
 #include "journal.h"
 #include "logonkit.h"
 #include "singleinstance.h"
@@ -6,6 +8,7 @@
 #include <QMutexLocker>
 #include <QUrl>
 #include <QUrlQuery>
+#include <QWidget>
 
 namespace {
 
@@ -24,8 +27,34 @@ bool isNumber(const QString &text)
 
 VunCourseAutoLogin::VunCourseAutoLogin()
 {
-    if (auto *app = qobject_cast<QtSingleApplication *>(QCoreApplication::instance()))
+    if (auto *app = qobject_cast<QtSingleApplication *>(QCoreApplication::instance())) {
         m_url = app->getInputMsg();
+        m_handOver = QObject::connect(app, &QtSingleApplication::messageReceived, app,
+                                      [this](const QString &url) { takeHandedOverUrl(url); });
+    }
+}
+
+VunCourseAutoLogin::~VunCourseAutoLogin()
+{
+    QObject::disconnect(m_handOver);
+}
+
+void VunCourseAutoLogin::takeHandedOverUrl(const QString &url)
+{
+    Journal::record("VunCourseAutoLogin.handOver", { url });
+    if (!url.startsWith(kPrefix))
+        return;
+    setUrlString(url);
+    // The user clicked a link of ours: the client comes forward, also from the tray.
+    auto *manager = ExtensionSystem::PluginManager::getObject<IImMgr>();
+    QWidget *window = manager ? manager->getMainWindow() : nullptr;
+    if (!window)
+        return;
+    // Out of the task bar as it was before (a maximised window stays maximised).
+    window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+    window->show();
+    window->raise();
+    window->activateWindow();
 }
 
 VunCourseAutoLogin *VunCourseAutoLogin::instance()

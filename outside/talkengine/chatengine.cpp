@@ -30,7 +30,16 @@ void ChatEngine::requestData()
     Journal::record("ChatEngine.requestData");
     // The offline demo's chat list: a few unread messages, answered as the server would.
     QMetaObject::invokeMethod(
-        this, [this] { setUnreadMessageCount(kDemoUnreadMessages); }, Qt::QueuedConnection);
+        this, [this] { setUnreadMessageCount(m_demoRead.loadAcquire() ? 0 : kDemoUnreadMessages); },
+        Qt::QueuedConnection);
+}
+
+void ChatEngine::markAllRead()
+{
+    Journal::record("ChatEngine.markAllRead");
+    m_demoRead.storeRelease(1);
+    QMetaObject::invokeMethod(
+        this, [this] { setUnreadMessageCount(0); }, Qt::QueuedConnection);
 }
 
 int ChatEngine::getUnreadMessageCount() const

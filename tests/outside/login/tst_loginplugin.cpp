@@ -1,9 +1,12 @@
 #include "corekit/vunsettings.h"
 #include "enginecore/coreengine.h"
 #include "extensionsystem.h"
+#include "journal.h"
 #include "sharedui/imsignalobject.h"
+#include "testenv.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPluginLoader>
 #include <QPushButton>
@@ -87,21 +90,55 @@ private slots:
         QTRY_VERIFY(!window());
     }
 
+    // The shell asks for a guest's meeting search: the join window takes a meeting number;
+    // the demo finds no meeting, and Cancel gives up (the client then ends; last here, as
+    // that ends this program's event loops too).
+    void guestSearchShowsTheJoinWindow()
+    {
+        QVERIFY(startPlugin());
+        emit ImSignalObject::instance()->guestSearchMeetingStart();
+        QWidget *join = visible("guestMeetingWindow");
+        QVERIFY(join);
+        QPointer<QWidget> guard(join);
+        auto *button = join->findChild<QPushButton *>("joinButton");
+        QVERIFY(button && !button->isEnabled());
+        QTest::keyClicks(join->findChild<QLineEdit *>("meetingNumberEdit"), "123 45x6");
+        QVERIFY(button->isEnabled());
+        Journal::clear();
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCOMPARE(Journal::entries().size(), 1);
+        QVERIFY(Journal::contains("Login.searchMeeting"));
+        QVERIFY(join->findChild<QLabel *>("resultLabel")->text().contains("123456"));
+        QVERIFY(join->isVisible());
+
+        // A second request while it is open keeps the one window.
+        emit ImSignalObject::instance()->guestSearchMeetingStart();
+        int windows = 0;
+        for (QWidget *widget : QApplication::topLevelWidgets())
+            windows += widget->objectName() == "guestMeetingWindow" && widget->isVisible();
+        QCOMPARE(windows, 1);
+
+        QTest::mouseClick(join->findChild<QPushButton *>("cancelButton"), Qt::LeftButton);
+        QTRY_VERIFY(!guard);
+    }
+
 private:
+    static QWidget *visible(const QString &objectName)
+    {
+        const QWidgetList all = QApplication::topLevelWidgets();
+        for (QWidget *widget : all) {
+            if (widget->objectName() == objectName && widget->isVisible())
+                return widget;
+        }
+        return nullptr;
+    }
+
     static void writeSetting(const QString &key, const QString &value)
     {
         QSettings(VunSettings::settingsFilePath(), QSettings::IniFormat).setValue(key, value);
     }
 
-    static QWidget *window()
-    {
-        const QWidgetList all = QApplication::topLevelWidgets();
-        for (QWidget *widget : all) {
-            if (widget->objectName() == "signInWindow" && widget->isVisible())
-                return widget;
-        }
-        return nullptr;
-    }
+    static QWidget *window() { return visible("signInWindow"); }
 
     bool startPlugin()
     {
@@ -121,5 +158,5 @@ private:
     QPluginLoader m_loader;
 };
 
-QTEST_MAIN(TestLoginPlugin)
+VUN_TEST_MAIN(TestLoginPlugin)
 #include "tst_loginplugin.moc"

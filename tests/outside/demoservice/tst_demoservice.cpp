@@ -1,0 +1,128 @@
+// The demo service's help and finance pages, served by nginx as run-client serves them, in
+// the client's own help and finance windows: same-origin pages reach their bridge and close
+// the window through it; the same pages from another origin find no bridge.
+
+#include "enginecore/coreenginecontrol.h"
+#include "nginxserver.h"
+#include "pages/financecenterwidget.h"
+#include "pages/helpcenterwidget.h"
+#include "testenv.h"
+#include "widgetkit.h"
+
+#include <QtTest>
+#include <memory>
+#include <unistd.h>
+
+using VunEngine::CoreEngineControl;
+
+namespace {
+
+// The types run-client's configuration gives; nginx's built-in default would make every page
+// a download.
+const QStringList kTypes = {
+    "types { text/html html; text/css css; application/javascript js; "
+    "application/json json; image/gif gif; }",
+    "charset utf-8;",
+};
+
+// The value of a script in the view's page, once it has answered.
+QVariant evaluate(VunWebView *view, const QString &script)
+{
+    auto answer = std::make_shared<QVariant>();
+    auto answered = std::make_shared<bool>(false);
+    view->page()->runJavaScript(script, [answer, answered](const QVariant &value) {
+        *answer = value;
+        *answered = true;
+    });
+    if (!QTest::qWaitFor([&] { return *answered; }, 10000))
+        return QVariant();
+    return *answer;
+}
+
+// What the page's script found: "connected", "none", or nothing before it ran.
+QString bridgeState(VunWebView *view)
+{
+    return evaluate(view, "document.documentElement.getAttribute('data-bridge-state') || ''")
+        .toString();
+}
+
+} // namespace
+
+class TestDemoService : public QObject
+{
+    Q_OBJECT
+
+    NginxServer service;
+    NginxServer elsewhere; // the same pages from another origin
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY2(service.start(DEMO_SERVICE_ROOT, kTypes), qPrintable(service.errorString()));
+        QVERIFY2(elsewhere.start(DEMO_SERVICE_ROOT, kTypes), qPrintable(elsewhere.errorString()));
+        CoreEngineControl::signIn(CoreEngineControl::demoUser("teacher"));
+        CoreEngineControl::setServerUrl(service.url("").toString());
+    }
+
+    // The help page loads from the service, shows its text, reaches "myHelpCenter", and its
+    // Close button deletes the window through the bridge.
+    void helpPageClosesItsWindow()
+    {
+        QPointer<HelpCenterWidget> help = new HelpCenterWidget;
+        help->show();
+        VunWebView *view = help->webView();
+        QTRY_COMPARE_WITH_TIMEOUT(bridgeState(view), QStringLiteral("connected"), 20000);
+        QCOMPARE(view->url(), service.url("/client/pages/notice/index.html"));
+        QCOMPARE(evaluate(view, "document.getElementById('helpTitle').textContent").toString(),
+                 QStringLiteral("Help Center"));
+        QVERIFY(evaluate(view, "document.body.innerText").toString().contains("Offline demo"));
+        QVERIFY(service.accessLog().contains("GET /client/pages/notice/index.html 200"));
+
+        evaluate(view, "document.getElementById('closeButton').click()");
+        QTRY_VERIFY_WITH_TIMEOUT(!help, 10000);
+    }
+
+    // The finance page reaches "myFinanceCenter"; its Close button only hides the window.
+    void financePageHidesItsWindow()
+    {
+        FinanceCenterWidget finance;
+        finance.show();
+        VunWebView *view = finance.webView();
+        QTRY_COMPARE_WITH_TIMEOUT(bridgeState(view), QStringLiteral("connected"), 20000);
+        QCOMPARE(view->url(), service.url("/client/financial/index.html"));
+        evaluate(view, "document.getElementById('closeButton').click()");
+        QTRY_VERIFY_WITH_TIMEOUT(!finance.isVisible(), 10000);
+    }
+
+    // The same help page served from another origin, reached by the page's own navigation,
+    // is offered no bridge; its buttons stay disabled.
+    void foreignPageFindsNoBridge()
+    {
+        HelpCenterWidget help;
+        help.show();
+        VunWebView *view = help.webView();
+        QTRY_COMPARE_WITH_TIMEOUT(bridgeState(view), QStringLiteral("connected"), 20000);
+
+        const QUrl foreign = elsewhere.url("/client/pages/notice/index.html");
+        evaluate(view, QStringLiteral("location.href = '%1'").arg(foreign.toString()));
+        QTRY_COMPARE_WITH_TIMEOUT(view->url(), foreign, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(bridgeState(view), QStringLiteral("none"), 20000);
+        QVERIFY(!view->webPage()->bridgeOffered());
+        QCOMPARE(evaluate(view, "document.getElementById('closeButton').disabled"), QVariant(true));
+        QVERIFY(help.isVisible());
+    }
+};
+
+int main(int argc, char **argv)
+{
+    TestEnv::isolate();
+    // Chromium's sandbox refuses to start as root; users are never root.
+    if (geteuid() == 0)
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+    TestDemoService test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_demoservice.moc"

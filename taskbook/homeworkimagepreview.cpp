@@ -352,7 +352,8 @@ void HomeworkImagePreview::buildPopups()
     connect(shotMenu->addAction(tr("Upload picture by QR code")), &QAction::triggered, this,
             &HomeworkImagePreview::onUploadImageByQrcode);
     shotMenu->adjustSize();
-    shotMenu->setArrow(QSize(14, 7), Qt::BottomEdge, (shotMenu->width() - 14) / 2);
+    // The menu is not laid out yet: its width is the one its rows ask for.
+    shotMenu->setArrow(QSize(14, 7), Qt::BottomEdge, (shotMenu->sizeHint().width() - 14) / 2);
     shotCarpace = shotMenu->carpace(this);
     shotCarpace->adjustSize();
     shotCarpace->hide();

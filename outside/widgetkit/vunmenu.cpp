@@ -49,7 +49,8 @@ void VunMenu::rebuildRows()
         delete item;
     }
     for (QAction *action : actions()) {
-        auto *row = new QPushButton(action->text(), this);
+        // The text is shown as it stands: an ampersand is no mnemonic here.
+        auto *row = new QPushButton(QString(action->text()).replace('&', "&&"), this);
         row->setFlat(true);
         row->setCursor(Qt::PointingHandCursor);
         row->setStyleSheet(

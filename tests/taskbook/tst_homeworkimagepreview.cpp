@@ -1,7 +1,12 @@
+#include "peopleengine.h"
 #include "previewfixture.h"
+#include "sharedui/contactsselectwidget.h"
+#include "widgetkit/vundialog.h"
 
+#include <QListWidget>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTimer>
 
 using namespace Fixture;
 
@@ -420,6 +425,71 @@ private slots:
             expected << stored;
         expected.sort();
         QCOMPARE(filesBelow(target), expected);
+        window->close();
+    }
+
+    // A box or dialog whose window goes away while it runs: the window's code touches
+    // nothing afterwards.
+    void windowGoneDuringABox_data()
+    {
+        QTest::addColumn<QByteArray>("slot");
+        QTest::newRow("remove") << QByteArray("removeBtnSlot");
+        QTest::newRow("revert") << QByteArray("initBtnSlot");
+        QTest::newRow("save, replace question") << QByteArray("saveBtnSlot");
+    }
+    void windowGoneDuringABox()
+    {
+        QFETCH(QByteArray, slot);
+        writeFile(homework() + "/g.png", imageBytes(kLocalSize, Qt::green));
+        const QString target = TestEnv::home() + "/gone";
+        QDir().mkpath(target);
+        writeFile(target + "/copy.jpg.png", "old");
+        FileChooser::setChooser([&](const FileChooser::Request &) { return target + "/copy.jpg"; });
+        QPointer<HomeworkImagePreview> window = open({ record("p", "g.png", "g.png") }, 0, true);
+        VunMessageBox::setAnswerer([&window](VunMessageBox *) {
+            QTimer::singleShot(0, [&window] { delete window.data(); });
+            return VunMessageBox::LeaveOpen;
+        });
+        QVERIFY(QMetaObject::invokeMethod(window, slot.constData()));
+        QVERIFY(window.isNull());
+        QCOMPARE(readFile(target + "/copy.jpg.png"), QByteArray("old"));
+    }
+
+    // Sharing sends the local file into every picked chat that is not a lookup record.
+    void shareSendsTheLocalFile()
+    {
+        writeFile(homework() + "/sh.png", imageBytes(kLocalSize, Qt::green));
+        using VunEngine::ClusterID;
+        using VunEngine::ClusterInfo;
+        auto *contacts = VunEngine::ContactsEngine::instance();
+        contacts->clearClusterInfos();
+        contacts->addClusterInfo(QSharedPointer<ClusterInfo>::create(ClusterID(11, 1), "Ann"));
+        contacts->addClusterInfo(QSharedPointer<ClusterInfo>::create(ClusterID(12, 99), "Bob"));
+        contacts->addClusterInfo(QSharedPointer<ClusterInfo>::create(ClusterID(13, 0), "Class"));
+        QPointer<HomeworkImagePreview> window = open({ record("p", "sh.png", "sh.png") }, 0, true);
+        QList<VunEngine::ClusterID> picked;
+        QTimer::singleShot(0, [&picked] {
+            auto *dialog = qobject_cast<VunDialog *>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            QCOMPARE(dialog->title(), QStringLiteral("Share image"));
+            auto *picker = dialog->findChild<ContactsSelectWidget *>();
+            QListWidget *rows = picker->findChild<QListWidget *>();
+            for (int i = 0; i < rows->count(); ++i)
+                rows->item(i)->setCheckState(Qt::Checked);
+            picked = picker->getSelectedContacts();
+            emit picker->clickBtnOk();
+        });
+        Journal::clear();
+        button(window, "shareBtn")->click();
+        QCOMPARE(picked.size(), 3);
+        const QString file = QUrl::fromLocalFile(homework() + "/sh.png").toString();
+        const QStringList expected = { "11 " + file, "13 " + file }; // Bob is a lookup record
+        QStringList sent;
+        for (const Journal::Entry &entry : Journal::entries())
+            if (entry.call == "ChatEngine.sendImageFile")
+                sent << entry.args.at(0).toString() + " " + entry.args.at(2).toString();
+        sent.sort();
+        QCOMPARE(sent, expected);
         window->close();
     }
 

@@ -32,6 +32,7 @@ HomeworkWidget::HomeworkWidget(QWidget *parent)
     webView->registerObject(bridge, QStringLiteral("myHomework"));
     connect(ImSignalObject::instance(), &ImSignalObject::refreshHomework, this,
             &HomeworkWidget::refreshHomework);
+    connect(webView, &QWebEngineView::loadFinished, this, &HomeworkWidget::blankPageLoaded);
 }
 
 QString HomeworkWidget::homeworkAddress(const QString &path)
@@ -74,8 +75,19 @@ void HomeworkWidget::loadHomeworkListItemUrl(const QString &courseId, const QStr
 
 void HomeworkWidget::loadPage(const QString &address)
 {
-    // The previous page goes at once, not when the next one arrives.
+    // The previous page goes at once, not when the next one arrives. The engine commits the
+    // blank document after a load asked for in the same turn, so the address follows when
+    // the blank page is there.
+    pendingAddress = address;
     webView->setHtml(QString::fromLatin1(kBlankPage), QUrl());
+}
+
+void HomeworkWidget::blankPageLoaded()
+{
+    if (pendingAddress.isEmpty() || webView->url().scheme() != QLatin1String("data"))
+        return;
+    const QString address = pendingAddress;
+    pendingAddress.clear();
     webView->loadHtml(address);
 }
 

@@ -37,6 +37,8 @@ public slots:
 
 private:
     void loadPage(const QString &address);
+    void blankPageLoaded();
 
     QString reloadKey;
+    QString pendingAddress; // loaded once the blank page is there
 };

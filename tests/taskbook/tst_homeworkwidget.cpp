@@ -146,17 +146,19 @@ private slots:
     void answersReachThePageExactly_data()
     {
         QTest::addColumn<QString>("text");
-        //                         text
-        QTest::newRow("quote") << QString("it's");
+        // clang-format off
+        //                            text
+        QTest::newRow("quote")     << QString("it's");
         QTest::newRow("backslash") << QString("a\\b\\\\");
-        QTest::newRow("double") << QString("say \"hi\"");
-        QTest::newRow("lf") << QString("one\ntwo");
-        QTest::newRow("cr") << QString("one\rtwo");
-        QTest::newRow("u2028") << (QString("a") + QChar(0x2028) + "b");
-        QTest::newRow("u2029") << (QString("a") + QChar(0x2029) + "b");
-        QTest::newRow("marker") << QString("%1 %2");
-        QTest::newRow("script") << QString("</script><script>alert(1)</script>");
-        QTest::newRow("all") << (QString("'\\\"\n\r%1</script>") + QChar(0x2028) + QChar(0x2029));
+        QTest::newRow("double")    << QString("say \"hi\"");
+        QTest::newRow("lf")        << QString("one\ntwo");
+        QTest::newRow("cr")        << QString("one\rtwo");
+        QTest::newRow("u2028")     << (QString("a") + QChar(0x2028) + "b");
+        QTest::newRow("u2029")     << (QString("a") + QChar(0x2029) + "b");
+        QTest::newRow("marker")    << QString("%1 %2");
+        QTest::newRow("script")    << QString("</script><script>alert(1)</script>");
+        QTest::newRow("all")       << (QString("'\\\"\n\r%1</script>") + QChar(0x2028) + QChar(0x2029));
+        // clang-format on
     }
     void answersReachThePageExactly()
     {
@@ -231,37 +233,17 @@ private slots:
         QTest::addColumn<QString>("role");
         QTest::addColumn<QString>("homeworkUrl");
         QTest::addColumn<QString>("expected"); // "B" stands for the server's base address
-        //                                 classroom detail role       homeworkUrl  expected
-        QTest::newRow("list") << false << false << "student" << QString()
-                              << "B/client/homework/index_im.html?courseId=12&role=student";
-        QTest::newRow("list classroom")
-            << true << false << "student" << QString()
-            << "B/client/homework/index_room.html?courseId=12&role=student";
-        QTest::newRow("list setting")
-            << false << false << "student"
-            << "http://127.0.0.1:9/hw"
-            << "http://127.0.0.1:9/hw/index_im.html?courseId=12&role=student";
-        QTest::newRow("detail student")
-            << false << true << "student" << QString()
-            << "B/client/homework/index_im.html?&role=student&courseId=12"
-               "#/student_homeworkDetail?homeworkId=34&isDetailToList=true";
-        QTest::newRow("detail teacher")
-            << false << true << "teacher" << QString()
-            << "B/client/homework/index_im.html?&role=teacher&courseId=12"
-               "#/teacher_homeworkDetail?homeworkId=34&isDetailToList=true";
-        QTest::newRow("detail manager")
-            << true << true << "manager" << QString()
-            << "B/client/homework/index_im.html?&role=manager&courseId=12"
-               "#/teacher_homeworkDetail?homeworkId=34&isDetailToList=true";
-        QTest::newRow("detail Teacher")
-            << false << true << "Teacher" << QString()
-            << "B/client/homework/index_im.html?&role=Teacher&courseId=12"
-               "#/student_homeworkDetail?homeworkId=34&isDetailToList=true";
-        QTest::newRow("detail setting")
-            << true << true << "student"
-            << "http://127.0.0.1:9/hw"
-            << "http://127.0.0.1:9/hw/index_im.html?&role=student&courseId=12"
-               "#/student_homeworkDetail?homeworkId=34&isDetailToList=true";
+        // clang-format off
+        //                                classroom  detail     role          homeworkUrl                 expected
+        QTest::newRow("list")           << false  << false  << "student"  << QString()                 << "B/client/homework/index_im.html?courseId=12&role=student";
+        QTest::newRow("list classroom") << true   << false  << "student"  << QString()                 << "B/client/homework/index_room.html?courseId=12&role=student";
+        QTest::newRow("list setting")   << false  << false  << "student"  << "http://127.0.0.1:9/hw"   << "http://127.0.0.1:9/hw/index_im.html?courseId=12&role=student";
+        QTest::newRow("detail student") << false  << true   << "student"  << QString()                 << "B/client/homework/index_im.html?&role=student&courseId=12" "#/student_homeworkDetail?homeworkId=34&isDetailToList=true";
+        QTest::newRow("detail teacher") << false  << true   << "teacher"  << QString()                 << "B/client/homework/index_im.html?&role=teacher&courseId=12" "#/teacher_homeworkDetail?homeworkId=34&isDetailToList=true";
+        QTest::newRow("detail manager") << true   << true   << "manager"  << QString()                 << "B/client/homework/index_im.html?&role=manager&courseId=12" "#/teacher_homeworkDetail?homeworkId=34&isDetailToList=true";
+        QTest::newRow("detail Teacher") << false  << true   << "Teacher"  << QString()                 << "B/client/homework/index_im.html?&role=Teacher&courseId=12" "#/student_homeworkDetail?homeworkId=34&isDetailToList=true";
+        QTest::newRow("detail setting") << true   << true   << "student"  << "http://127.0.0.1:9/hw"   << "http://127.0.0.1:9/hw/index_im.html?&role=student&courseId=12" "#/student_homeworkDetail?homeworkId=34&isDetailToList=true";
+        // clang-format on
     }
     void pageAddresses()
     {
@@ -289,14 +271,16 @@ private slots:
     void subWidgetSizes_data()
     {
         QTest::addColumn<QString>("size");
-        QTest::addColumn<QSize>("expected");
+        QTest::addColumn<QSize>("expected"); // invalid: the screen's available size
+        // clang-format off
         //                          size           expected
-        QTest::newRow("empty") << "" << QSize(740, 600);
-        QTest::newRow("zero h") << "800*0" << QSize(800, 0);
-        QTest::newRow("no star") << "740" << QSize(740, 600);
-        QTest::newRow("bad") << "-5*x" << QSize(0, 0);
-        QTest::newRow("huge") << "99999*99999" << QSize(-1, -1); // the screen's available size
-        QTest::newRow("three") << "300*200*9" << QSize(300, 200);
+        QTest::newRow("empty")   << ""            << QSize(740, 600);
+        QTest::newRow("zero h")  << "800*0"       << QSize(800, 0);
+        QTest::newRow("no star") << "740"         << QSize(740, 600);
+        QTest::newRow("bad")     << "-5*x"        << QSize(0, 0);
+        QTest::newRow("huge")    << "99999*99999" << QSize(-1, -1);
+        QTest::newRow("three")   << "300*200*9"   << QSize(300, 200);
+        // clang-format on
     }
     void subWidgetSizes()
     {

@@ -275,6 +275,9 @@ QWidget *HomeworkImagePreview::popupFor(QObject *button) const
 
 void HomeworkImagePreview::placePopup(QWidget *button, QWidget *popup)
 {
+    // Sized to its contents now: the window's style sheet reaches the pop-up's rows only
+    // once they are polished, after the pop-up was first laid out.
+    popup->adjustSize();
     const QPoint centre = button->mapToGlobal(button->rect().center());
     const QSize size = popup->size();
     const QPoint popupCentre(centre.x(), centre.y() - (button->height() + size.height()) / 2);

@@ -119,6 +119,7 @@ bool ImageViewer::getZoomoutEnableState() const
 
 void ImageViewer::rotateImage()
 {
+    Journal::record("ImageViewer.rotateImage");
     m_rotation = (m_rotation + 90) % 360;
     m_turned = turned();
     if (m_painter)
@@ -129,12 +130,14 @@ void ImageViewer::rotateImage()
 
 void ImageViewer::clearVunPainter()
 {
+    Journal::record("ImageViewer.clearVunPainter");
     if (m_painter)
         m_painter->clear();
 }
 
 bool ImageViewer::saveImage(const QString &path)
 {
+    Journal::record("ImageViewer.saveImage", { path, m_rotation });
     if (m_turned.isNull())
         return false;
     QImage out(m_turned.size(), QImage::Format_ARGB32_Premultiplied);

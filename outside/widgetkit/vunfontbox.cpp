@@ -1,5 +1,7 @@
 #include "widgetkit/vunfontbox.h"
 
+#include "journal.h"
+
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QHBoxLayout>
@@ -21,6 +23,7 @@ VunFontBox::VunFontBox(Qt::ArrowType arrow, bool withShape, QWidget *parent, int
     , m_withShape(withShape)
     , m_boxStyle(boxStyle)
 {
+    Journal::record("VunFontBox.create", { int(arrow), withShape, boxStyle });
     setAttribute(Qt::WA_TranslucentBackground);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(8, 8 + (arrow == Qt::UpArrow ? kArrow : 0), 8,

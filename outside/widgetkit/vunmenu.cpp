@@ -1,5 +1,7 @@
 #include "widgetkit/vunmenu.h"
 
+#include "journal.h"
+
 #include <QAction>
 #include <QPainter>
 #include <QPainterPath>
@@ -68,6 +70,7 @@ void VunMenu::rebuildRows()
 QWidget *VunMenu::carpace(QWidget *window)
 {
     if (!m_carpace) {
+        Journal::record("VunMenu.carpace", { actions().size() });
         m_carpace = new QWidget(window);
         m_carpace->setObjectName("VunMenuCarpace");
         m_carpace->setAttribute(Qt::WA_TranslucentBackground);

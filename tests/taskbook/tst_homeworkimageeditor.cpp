@@ -4,6 +4,7 @@
 #include "sharedui/imageviewer.h"
 #include "sharedui/imsignalobject.h"
 
+#include <QCursor>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -157,6 +158,25 @@ private slots:
         QCOMPARE(result.value("viewsrc").toObject().value("Mpic").toString(), QStringLiteral("M"));
     }
 
+    // A quarter turn alone is an edit: Done uploads the turned picture.
+    void rotationIsAnEdit()
+    {
+        QPointer<HomeworkImagePreview> window = openEditor(editedRecord(), false);
+        QCOMPARE(window->buttonMode(), 2);
+        window->findChild<QPushButton *>("m_rotateBtn")->click();
+        QVERIFY(boxes.shown.isEmpty()); // nothing drawn yet: no question
+        QCOMPARE(window->buttonMode(), 1);
+        window->findChild<QPushButton *>("m_finishBtn")->click();
+        QTRY_COMPARE(service.uploads().size(), 1);
+        const QImage sent = QImage::fromData(filePart(service.uploads().first().body));
+        QCOMPARE(sent.size(), kEditedSize.transposed());
+        QTRY_VERIFY(!window->isEditing());
+        QCOMPARE(window->imageList().first().toObject().value("src").toString(),
+                 QStringLiteral("new.png"));
+        QCOMPARE(readFile(homework() + "/new.png"), filePart(service.uploads().first().body));
+        window->close();
+    }
+
     void doneWithoutChanges_data()
     {
         QTest::addColumn<bool>("editOnly");
@@ -308,6 +328,40 @@ private slots:
         QCOMPARE(lastPlacedImage().width(), 80);
         QCOMPARE(painterOf(window)->getItemCount(), 1);
         QCOMPARE(window->buttonMode(), 1);
+        window->close();
+    }
+
+    // The shot menu opens above its button on hover, stays while the pointer moves onto
+    // it, and goes 100 ms after the pointer has left both.
+    void hoverPopupFollowsThePointer()
+    {
+        QPointer<HomeworkImagePreview> window = openEditor(editedRecord(), true);
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QPushButton *shot = window->findChild<QPushButton *>("m_shotBtn");
+        QWidget *menu = window->findChild<QWidget *>("VunMenuCarpace");
+        QVERIFY(menu);
+        QEvent enter(QEvent::Enter);
+        QApplication::sendEvent(shot, &enter);
+        QVERIFY(menu->isVisible());
+        const QPoint buttonTop = shot->mapTo(window, QPoint(shot->width() / 2, 0));
+        QCOMPARE(menu->geometry().bottom() + 1, buttonTop.y());
+        QVERIFY(qAbs(menu->geometry().center().x() - buttonTop.x()) <= 2); // centres round
+
+        QCursor::setPos(menu->mapToGlobal(menu->rect().center()));
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(shot, &leave);
+        QTest::qWait(200);
+        QVERIFY(menu->isVisible());
+
+        QCursor::setPos(window->mapToGlobal(QPoint(10, 100)));
+        QApplication::sendEvent(shot, &leave);
+        QVERIFY(menu->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(!menu->isVisible(), 1000);
+
+        QApplication::sendEvent(shot, &enter);
+        QVERIFY(menu->isVisible());
+        QApplication::sendEvent(menu, &leave);
+        QVERIFY(!menu->isVisible());
         window->close();
     }
 

@@ -154,6 +154,30 @@ private slots:
         window->close();
     }
 
+    // A failed step leaves the window on the image it shows, with that image's state.
+    void failedStepFallsBackToTheShownImage()
+    {
+        writeFile(homework() + "/shown.png", imageBytes(kLocalSize, Qt::green));
+        HttpTestServer::Resource missing;
+        missing.status = 404;
+        service.server.setResource("/homework/p/gone.png", missing);
+        QPointer<HomeworkImagePreview> window
+            = open({ record("p", "shown.png", "shown.png"), record("p", "gone.png", "gone.png") },
+                   0, true);
+        button(window, "m_rightSwitchBtn")->click();
+        QCOMPARE(window->currentIndex(), 1);
+        QTRY_COMPARE(boxes.shown.size(), 1);
+        QCOMPARE(window->currentIndex(), 0);
+        QCOMPARE(window->currentLocalPath(), homework() + "/shown.png");
+        QCOMPARE(window->currentRemoteUrl(),
+                 service.server.url("/homework/p/shown.png").toString());
+        QVERIFY(window->isImageShown());
+        QVERIFY(!button(window, "m_leftSwitchBtn")->isEnabled());
+        QVERIFY(button(window, "m_rightSwitchBtn")->isEnabled());
+        QCOMPARE(filesBelow(homework()), QStringList { "shown.png" });
+        window->close();
+    }
+
     // A reply that arrives after the user stepped on is stored under its own name and not
     // shown over the newer image.
     void lateReplyAfterStepping()

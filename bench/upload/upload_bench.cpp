@@ -89,7 +89,7 @@ int main(int argc, char *argv[])
     qputenv("QT_QUICK_BACKEND", "software");
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu");
     qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &text) {
-        if (type >= QtWarningMsg)
+        if (type != QtDebugMsg && type != QtInfoMsg)
             QTextStream(stderr) << text << "\n";
     });
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);

@@ -50,6 +50,28 @@ private slots:
                      QJsonArray { QJsonArray { "reload" } });
     }
 
+    // The sub page offers the common protocol too: in a classroom its views and edits go to
+    // the host.
+    void pageDrivesTheImageMethods()
+    {
+        QPointer<HomeworkSubWidget> sub = new HomeworkSubWidget(
+            service.url("/client/homework/sub/index.html"), QSize(300, 200));
+        sub->setIsInClassroom(true);
+        sub->show();
+        QVERIFY(PageFixture::waitForBridge(sub->getWebView()));
+        QSignalSpy handed(sub.data(), &HomeworkBaseWidget::signalOpenHomeworkImageInClassroom);
+        PageFixture::eval(
+            sub->getWebView(),
+            "hw.imgEdit('{\"src\":\"a.png\"}', 'e');"
+            "hw.imgsView('{\"index\":1,\"list\":[{},{}],\"actions\":[\"edit\"]}', 'v');");
+        QTRY_COMPARE(handed.count(), 2);
+        QCOMPARE(handed.at(0).at(1).toInt(), -1);
+        QCOMPARE(handed.at(1).at(1).toInt(), 1);
+        QCOMPARE(handed.at(1).at(2).toBool(), true);
+        sub->close();
+        QTRY_VERIFY(sub.isNull());
+    }
+
     // After a failed load the close button stays: it is the only way out of the window.
     void closeButtonStaysAfterARefusedConnection()
     {

@@ -5,7 +5,6 @@
 #include "widgetkit/framelesshelper.h"
 #include "widgetkit/vunwebview.h"
 
-#include <qdrawutil.h>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
@@ -14,6 +13,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QtDebug>
+#include <qdrawutil.h>
 
 namespace {
 constexpr int kFrame = 7;

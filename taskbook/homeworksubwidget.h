@@ -4,18 +4,21 @@
 // its own window, shows it and keeps no pointer: the window is application-modal and deletes
 // itself when it closes.
 //
-// The constructor sets the final size (the page size plus 7 pixels of frame on every side),
-// and starts loading the url. A close button is shown until the page has loaded; from then on
-// the page offers its own close.
+// The constructor sets the final size (the page size plus 7 pixels of frame on every side)
+// and starts loading the url. A close button is shown until the page has loaded
+// successfully; from then on the page offers its own close (closeWidget). Beside the common
+// protocol its bridge offers reloadMainWidget (every list page reloads) and closeWidget (the
+// window closes 200 ms later).
+
+#include "homeworkbasewidget.h"
 
 #include <QSize>
 #include <QString>
-#include <QWidget>
 
+class FramelessHelper;
 class QPushButton;
-class VunWebView;
 
-class HomeworkSubWidget : public QWidget
+class TASKBOOK_EXPORT HomeworkSubWidget : public HomeworkBaseWidget
 {
     Q_OBJECT
 
@@ -23,17 +26,24 @@ public:
     HomeworkSubWidget(const QString &url, const QSize &size, QWidget *parent = nullptr);
     ~HomeworkSubWidget() override;
 
-    void loadUrl(const QString &url);
     QString pageUrl() const { return url; }
 
 signals:
     void signalClose();
 
+public slots:
+    void closeWidget();
+    void reloadMainWidget();
+
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
-    VunWebView *webView;
+    void loadUrl(const QString &url);
+
     QPushButton *closeButton;
+    QWidget *header;
+    FramelessHelper *framelessHelper;
     QString url;
 };

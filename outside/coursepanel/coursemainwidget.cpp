@@ -1,10 +1,26 @@
 #include "coursepanel.h"
+#include "homeworkwidget.h"
 #include "journal.h"
 #include "standinpage.h"
+
+#include <QPushButton>
 
 CourseMainWidget::CourseMainWidget(QWidget *parent)
     : QWidget(parent)
 {
     Journal::record("CourseMainWidget.create");
     layOutStandInPage(this, "CourseMainWidget", tr("Courses"), tr("Lessons you teach or attend."));
+    // The demo course's homework list, opened on demand: the page's web view starts the web
+    // engine only when it is asked for.
+    auto *homework = new QPushButton(tr("Homework"), this);
+    homework->setObjectName(QStringLiteral("homeworkButton"));
+    auto *pageLayout = static_cast<QVBoxLayout *>(layout());
+    pageLayout->insertWidget(2, homework, 0, Qt::AlignHCenter);
+    connect(homework, &QPushButton::clicked, this, [this, homework, pageLayout] {
+        Journal::record("CourseMainWidget.openHomework");
+        auto *list = new HomeworkWidget(this);
+        homework->hide();
+        pageLayout->insertWidget(3, list, 100);
+        list->loadHomeworkListUrl(QStringLiteral("1"), QStringLiteral("student"));
+    });
 }

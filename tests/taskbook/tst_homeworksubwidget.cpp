@@ -1,8 +1,13 @@
+#include "homeworkpagefixture.h"
 #include "homeworksubwidget.h"
-#include "testenv.h"
+#include "homeworkwidget.h"
+#include "sharedui/imsignalobject.h"
 
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QPushButton>
+#include <QSignalSpy>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <QtTest>
@@ -12,7 +17,82 @@ class TestHomeworkSubWidget : public QObject
 {
     Q_OBJECT
 
+    PageFixture::Service service;
+
 private slots:
+    void initTestCase() { QVERIFY(service.start()); }
+
+    // The sub page tells every list page to reload, and closes itself 200 ms after it asks;
+    // a call in between is still handled.
+    void pageReloadsTheListAndCloses()
+    {
+        QScopedPointer<HomeworkWidget> list(new HomeworkWidget);
+        list->loadHomeworkListUrl("12", "student");
+        QVERIFY(PageFixture::waitForBridge(list->getWebView()));
+        PageFixture::eval(list->getWebView(), "hw.setReloadMainWidgetCbKey('reload')");
+
+        QPointer<HomeworkSubWidget> sub = new HomeworkSubWidget(
+            service.url("/client/homework/sub/index.html"), QSize(300, 200));
+        sub->show();
+        QVERIFY(PageFixture::waitForBridge(sub->getWebView()));
+        QSignalSpy reloads(ImSignalObject::instance(), &ImSignalObject::refreshHomework);
+        QSignalSpy closes(sub.data(), &HomeworkSubWidget::signalClose);
+
+        QElapsedTimer clock;
+        PageFixture::eval(sub->getWebView(), "hw.closeWidget(); hw.reloadMainWidget();");
+        clock.start();
+        QTRY_COMPARE(reloads.count(), 1);
+        QVERIFY(clock.elapsed() < 200);
+        QVERIFY(sub && closes.isEmpty());
+        QTRY_VERIFY(sub.isNull());
+        QVERIFY(clock.elapsed() >= 190);
+        QTRY_COMPARE(PageFixture::calls(list->getWebView()),
+                     QJsonArray { QJsonArray { "reload" } });
+    }
+
+    // The sub page offers the common protocol too: in a classroom its views and edits go to
+    // the host.
+    void pageDrivesTheImageMethods()
+    {
+        QPointer<HomeworkSubWidget> sub = new HomeworkSubWidget(
+            service.url("/client/homework/sub/index.html"), QSize(300, 200));
+        sub->setIsInClassroom(true);
+        sub->show();
+        QVERIFY(PageFixture::waitForBridge(sub->getWebView()));
+        QSignalSpy handed(sub.data(), &HomeworkBaseWidget::signalOpenHomeworkImageInClassroom);
+        PageFixture::eval(
+            sub->getWebView(),
+            "hw.imgEdit('{\"src\":\"a.png\"}', 'e');"
+            "hw.imgsView('{\"index\":1,\"list\":[{},{}],\"actions\":[\"edit\"]}', 'v');");
+        QTRY_COMPARE(handed.count(), 2);
+        QCOMPARE(handed.at(0).at(1).toInt(), -1);
+        QCOMPARE(handed.at(1).at(1).toInt(), 1);
+        QCOMPARE(handed.at(1).at(2).toBool(), true);
+        sub->close();
+        QTRY_VERIFY(sub.isNull());
+    }
+
+    // After a failed load the close button stays: it is the only way out of the window.
+    void closeButtonStaysAfterARefusedConnection()
+    {
+        QTcpServer closed;
+        QVERIFY(closed.listen(QHostAddress::LocalHost));
+        const quint16 port = closed.serverPort();
+        closed.close();
+        auto *window = new HomeworkSubWidget(
+            QStringLiteral("http://127.0.0.1:%1/client/homework/sub/index.html").arg(port),
+            QSize(300, 200));
+        QPointer<HomeworkSubWidget> guard(window);
+        QSignalSpy loaded(window->getWebView(), &VunWebView::signalPageLoadFinished);
+        window->show();
+        QTRY_VERIFY_WITH_TIMEOUT(!loaded.isEmpty(), 20000);
+        QCOMPARE(loaded.at(0).at(0).toBool(), false);
+        auto *closeButton = window->findChild<QPushButton *>();
+        QVERIFY(closeButton->isVisible());
+        closeButton->click();
+        QTRY_VERIFY(guard.isNull());
+    }
+
     // The shell relies on the final size right after construction to centre the window.
     void constructorSetsTheWindowUp()
     {
@@ -61,15 +141,5 @@ private slots:
     }
 };
 
-int main(int argc, char **argv)
-{
-    TestEnv::isolate();
-    // Chromium's sandbox refuses to start as root; users are never root.
-    if (geteuid() == 0)
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QApplication app(argc, argv);
-    TestHomeworkSubWidget test;
-    return QTest::qExec(&test, argc, argv);
-}
+VUN_TEST_MAIN(TestHomeworkSubWidget)
 #include "tst_homeworksubwidget.moc"

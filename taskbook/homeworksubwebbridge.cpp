@@ -1,0 +1,20 @@
+#include "homeworksubwebbridge.h"
+
+#include "homeworksubwidget.h"
+
+HomeworkSubWebBridge::HomeworkSubWebBridge(VunWebView *view, HomeworkSubWidget *widget)
+    : HomeworkBaseWebBridge(view, widget)
+{
+}
+
+void HomeworkSubWebBridge::reloadMainWidget()
+{
+    forward(static_cast<HomeworkSubWidget *>(widget()),
+            [](HomeworkSubWidget *w) { w->reloadMainWidget(); });
+}
+
+void HomeworkSubWebBridge::closeWidget()
+{
+    forward(static_cast<HomeworkSubWidget *>(widget()),
+            [](HomeworkSubWidget *w) { w->closeWidget(); });
+}

@@ -133,9 +133,16 @@ bool writeBufferedBlock(LogWriterState &state)
     return true;
 }
 
-// Stores one formatted line in the buffer (the caller holds the buffer mutex); true when
-// the writer thread should wake.
-bool storeLine(LogBlockBuffer &buffer, const char *data, size_t length, bool fatal)
+// What storing lines asks of the writer thread.
+enum class LogWake { None, Threshold, Fatal };
+
+LogWake strongerWake(LogWake a, LogWake b)
+{
+    return int(a) > int(b) ? a : b;
+}
+
+// Stores one formatted line in the buffer (the caller holds the buffer mutex).
+LogWake storeLine(LogBlockBuffer &buffer, const char *data, size_t length, bool fatal)
 {
     char overflow[128];
     if (buffer.contentLength() >= kLogOverflowThreshold) {
@@ -146,7 +153,10 @@ bool storeLine(LogBlockBuffer &buffer, const char *data, size_t length, bool fat
         data = overflow;
     }
     const bool stored = buffer.write(data, length);
-    return fatal || (stored && buffer.contentLength() >= kLogWakeThreshold);
+    if (fatal)
+        return LogWake::Fatal;
+    return stored && buffer.contentLength() >= kLogWakeThreshold ? LogWake::Threshold
+                                                                 : LogWake::None;
 }
 
 // A caller that holds the buffer mutex stores its own line and at most this many lines that
@@ -162,12 +172,13 @@ constexpr int kMaxForeignLines = 7;
 // buffer mutex and its line is not done yet. Lines beyond the bound go back to the queue for
 // their owners or the next holder. Once a line is marked done its owner returns and its
 // memory is gone, so its link is read first.
-bool storePendingLines(LogWriterState &state, PendingLogLine *own)
+LogWake storePendingLines(LogWriterState &state, PendingLogLine *own)
 {
-    bool wake = false;
+    LogWake wake = LogWake::None;
     auto store = [&state, &wake](PendingLogLine *current) {
         if (state.buffer)
-            wake = storeLine(*state.buffer, current->data, current->length, current->fatal) || wake;
+            wake = strongerWake(
+                wake, storeLine(*state.buffer, current->data, current->length, current->fatal));
         current->done.store(true, std::memory_order_release);
     };
     int foreign = 0;
@@ -229,7 +240,7 @@ void appendLineAsync(const LogKit::LineInfo *info, const char *text)
     while (!state.pendingLines.compare_exchange_weak(
         pending.next, &pending, std::memory_order_release, std::memory_order_relaxed)) { }
 
-    bool wake = false;
+    LogWake wake = LogWake::None;
     // Spinning for a while costs less than the wake-up of a thread asleep on the mutex, which
     // takes milliseconds on a busy machine; the holder is done within a few lines.
     std::chrono::steady_clock::time_point spinUntil;
@@ -247,14 +258,17 @@ void appendLineAsync(const LogKit::LineInfo *info, const char *text)
             : (state.bufferMutex.lock(), true);
         if (locked) {
             if (!pending.done.load(std::memory_order_acquire))
-                wake = storePendingLines(state, &pending) || wake;
+                wake = strongerWake(wake, storePendingLines(state, &pending));
             state.bufferMutex.unlock();
         } else {
             __builtin_ia32_pause();
         }
     }
-    if (wake)
+    // A fatal line may be the last before the process ends: the writer wakes at once.
+    if (wake == LogWake::Fatal)
         notifyLogWriter();
+    else if (wake == LogWake::Threshold)
+        requestLogWriterPass();
 }
 
 void appendLineSync(const LogKit::LineInfo *info, const char *text)
@@ -271,9 +285,17 @@ void appendLineSync(const LogKit::LineInfo *info, const char *text)
     }
 }
 
+// While callers ask for passes, the writer thread looks for their requests every
+// millisecond instead of sleeping until woken: the wake-up of a sleeping thread is a system
+// call that costs the caller tens of microseconds on a busy machine, several times a line's
+// work. A while after the last request it goes dormant and callers wake it again.
+constexpr std::chrono::milliseconds kWatchInterval(1);
+constexpr std::chrono::milliseconds kWatchPeriod(250);
+
 void writerThreadLoop()
 {
     LogWriterState &state = logWriterState();
+    auto watchUntil = std::chrono::steady_clock::now();
     for (;;) {
         // Read before the pass: everything logged before the writer was closed is in the
         // buffer by then, so the last pass writes it.
@@ -281,8 +303,23 @@ void writerThreadLoop()
         if (!writeBufferedBlock(state) || closing)
             return;
         boost::unique_lock<boost::mutex> lock(state.wakeMutex);
-        state.wakeCondition.wait_for(lock, boost::chrono::milliseconds(kLogWriterWaitMs),
-                                     [&state] { return state.wakePending; });
+        const auto woken = [&state] { return state.wakePending || state.passRequested.load(); };
+        while (!woken()) {
+            if (std::chrono::steady_clock::now() < watchUntil) {
+                state.wakeCondition.wait_for(lock,
+                                             boost::chrono::milliseconds(kWatchInterval.count()));
+                continue;
+            }
+            // A caller that asks after this store sees it and wakes this thread; one that
+            // asked before is seen by the predicate.
+            state.writerDormant.store(true);
+            state.wakeCondition.wait_for(lock, boost::chrono::milliseconds(kLogWriterWaitMs),
+                                         woken);
+            state.writerDormant.store(false);
+            break;
+        }
+        if (state.passRequested.exchange(false))
+            watchUntil = std::chrono::steady_clock::now() + kWatchPeriod;
         state.wakePending = false;
     }
 }
@@ -347,6 +384,14 @@ void notifyLogWriter()
         state.wakePending = true;
     }
     state.wakeCondition.notify_all();
+}
+
+void requestLogWriterPass()
+{
+    LogWriterState &state = logWriterState();
+    state.passRequested.store(true);
+    if (state.writerDormant.load())
+        notifyLogWriter();
 }
 
 void writeTipLine(const char *format, ...)

@@ -89,6 +89,10 @@ struct LogWriterState
     boost::mutex wakeMutex;
     boost::condition_variable wakeCondition;
     bool wakePending = false; // guarded by wakeMutex
+    // A caller's line filled the buffer to the wake threshold. While lines keep coming the
+    // writer thread looks for this itself; only a dormant writer (writerDormant) is woken.
+    std::atomic<bool> passRequested { false };
+    std::atomic<bool> writerDormant { true };
 
     boost::mutex bufferMutex;
     std::atomic<PendingLogLine *> pendingLines { nullptr }; // newest first
@@ -117,6 +121,9 @@ private:
 
 // Wakes the writer thread.
 void notifyLogWriter();
+// Asks the writer thread for a pass; wakes it only when it is dormant, so a caller whose line
+// reached the wake threshold makes no system call while lines keep coming.
+void requestLogWriterPass();
 
 uint8_t *bufferRegion(uint8_t *memory, int region);
 LogWriteRecord *writeRecord(uint8_t *memory);

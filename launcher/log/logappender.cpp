@@ -22,7 +22,13 @@ const char kBuildMark[] = __DATE__ "^^^" __TIME__;
 // How long a thread waiting for the buffer mutex spins before it sleeps on it.
 constexpr std::chrono::milliseconds kSpinLimit(2);
 
+// How long, after a caller let go of the buffer, the others leave it to that caller's next
+// line: about what formatting a line takes. Taking turns costs more than this: the new holder
+// fetches the level-9 compressor's tables (about 400 KiB) from the old holder's core.
+constexpr int64_t kCombinerGraceNs = 5000;
+
 thread_local int t_depth = 0;
+thread_local char t_threadMark; // its address tells this thread from others
 thread_local std::string t_pendingRecursion;
 thread_local bool t_hasPendingRecursion = false;
 
@@ -30,6 +36,13 @@ int64_t elapsedMs(std::chrono::steady_clock::time_point since)
 {
     return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now()
                                                                  - since)
+        .count();
+}
+
+int64_t steadyNs()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
         .count();
 }
 
@@ -248,6 +261,7 @@ void appendLineAsync(const LogKit::LineInfo *info, const char *text)
     LogWake wake = LogWake::None;
     // Spinning for a while costs less than the wake-up of a thread asleep on the mutex, which
     // takes milliseconds on a busy machine; the holder is done within a few lines.
+    const void *const self = &t_threadMark;
     std::chrono::steady_clock::time_point spinUntil;
     bool sleep = false;
     for (int spin = 0; !pending.done.load(std::memory_order_acquire); ++spin) {
@@ -258,12 +272,25 @@ void appendLineAsync(const LogKit::LineInfo *info, const char *text)
             else
                 sleep = now > spinUntil;
         }
-        const bool locked = !sleep
-            ? state.priorityWaiters.load() == 0 && state.bufferMutex.try_lock()
-            : (state.bufferMutex.lock(), true);
+        bool locked = false;
+        if (sleep) {
+            state.bufferMutex.lock();
+            locked = true;
+        } else if (state.priorityWaiters.load() == 0) {
+            // Read before trying the mutex, so waiting callers do not pull its cache line
+            // away from the holder.
+            const int64_t leftAt = state.combinerLeftAt.load(std::memory_order_relaxed);
+            locked = leftAt != 0
+                && (state.lastCombiner.load(std::memory_order_relaxed) == self
+                    || steadyNs() - leftAt > kCombinerGraceNs)
+                && state.bufferMutex.try_lock();
+        }
         if (locked) {
+            state.combinerLeftAt.store(0, std::memory_order_relaxed);
             if (!pending.done.load(std::memory_order_acquire))
                 wake = strongerWake(wake, storePendingLines(state, &pending));
+            state.lastCombiner.store(self, std::memory_order_relaxed);
+            state.combinerLeftAt.store(steadyNs(), std::memory_order_relaxed);
             state.bufferMutex.unlock();
         } else {
             __builtin_ia32_pause();

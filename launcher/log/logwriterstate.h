@@ -94,9 +94,15 @@ struct LogWriterState
     std::atomic<bool> passRequested { false };
     std::atomic<bool> writerDormant { true };
 
-    boost::mutex bufferMutex;
-    std::atomic<PendingLogLine *> pendingLines { nullptr }; // newest first
-    std::atomic<int> priorityWaiters { 0 }; // non-appenders waiting for bufferMutex
+    // Apart on cache lines: every caller swaps pendingLines, waiting callers read the rest.
+    alignas(64) boost::mutex bufferMutex;
+    alignas(64) std::atomic<PendingLogLine *> pendingLines { nullptr }; // newest first
+    alignas(64) std::atomic<int> priorityWaiters { 0 }; // non-appenders waiting for bufferMutex
+    // The thread that last stored lines, and when it let go of the buffer mutex (steady clock
+    // nanoseconds; 0 while it holds it). Others give it a moment to come back with its next
+    // line, so the compressor's tables stay in one core's cache.
+    std::atomic<const void *> lastCombiner { nullptr };
+    std::atomic<int64_t> combinerLeftAt { 1 };
     boost::mutex fileMutex;
     boost::mutex controlMutex; // open, close and recovery
     bool exitHandlerRegistered = false;

@@ -113,12 +113,10 @@ bool writeBufferedBlock(LogWriterState &state)
     size_t used = 0;
     int region = 0;
     LogWriteRecord *record = nullptr;
-    LogBlockBuffer *buffer = nullptr;
     {
         BufferLock lock(state);
         if (!state.buffer)
             return false;
-        buffer = state.buffer.get();
         if (state.buffer->contentLength() == 0)
             return true;
         region = state.liveRegion;
@@ -145,9 +143,6 @@ bool writeBufferedBlock(LogWriterState &state)
     std::memset(memory, 0, used);
     if (state.mode == LogWriterAsync)
         closeLogFile();
-    // The buffer lives until this thread has ended; the compressor readied here is the one
-    // the block after the next hand-over takes.
-    buffer->prepareNextCompressor();
     return true;
 }
 

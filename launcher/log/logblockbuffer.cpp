@@ -43,22 +43,9 @@ LogBlockBuffer::LogBlockBuffer(uint8_t *memory, size_t size, bool compress,
 
 LogBlockBuffer::~LogBlockBuffer()
 {
-    for (int index = 0; index < 2; ++index) {
-        if (m_streamStates[index] != StreamState::Unstarted)
-            deflateEnd(&m_streams[index]);
-    }
+    if (m_streamReady)
+        deflateEnd(&m_stream);
 }
-
-namespace {
-
-// Resetting gives the same stream as a fresh deflateInit2 without its allocations.
-int readyStream(z_stream &stream, bool started)
-{
-    return started ? deflateReset(&stream)
-                   : deflateInit2(&stream, 9, Z_DEFLATED, -MAX_WBITS, 9, Z_DEFAULT_STRATEGY);
-}
-
-} // namespace
 
 bool LogBlockBuffer::startBlock()
 {
@@ -66,12 +53,13 @@ bool LogBlockBuffer::startBlock()
     m_dirtyLength = 0;
     m_tailLength = 0;
     if (m_compress) {
-        StreamState &state = m_streamStates[m_activeStream];
-        if (state != StreamState::Ready) {
-            if (readyStream(m_streams[m_activeStream], state == StreamState::Used) != Z_OK)
-                return false;
-        }
-        state = StreamState::Used;
+        // Resetting gives the same stream as a fresh deflateInit2 without its allocations.
+        const int result = m_streamReady
+            ? deflateReset(&m_stream)
+            : deflateInit2(&m_stream, 9, Z_DEFLATED, -MAX_WBITS, 9, Z_DEFAULT_STRATEGY);
+        if (result != Z_OK)
+            return false;
+        m_streamReady = true;
     }
     m_crypt.writeLineBlockHeader(m_memory, m_compress, LogClock::localHour());
     m_contentLength = LogCrypt::kHeaderLength;
@@ -96,15 +84,14 @@ bool LogBlockBuffer::write(const char *text, size_t length)
     uint8_t *const out = m_memory + m_contentLength;
     size_t produced = length;
     if (m_compress) {
-        z_stream &stream = m_streams[m_activeStream];
-        stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(text));
-        stream.avail_in = static_cast<uInt>(length);
-        stream.next_out = out;
-        stream.avail_out = static_cast<uInt>(limit - m_contentLength);
-        const int result = deflate(&stream, Z_SYNC_FLUSH);
-        produced = (limit - m_contentLength) - stream.avail_out;
+        m_stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(text));
+        m_stream.avail_in = static_cast<uInt>(length);
+        m_stream.next_out = out;
+        m_stream.avail_out = static_cast<uInt>(limit - m_contentLength);
+        const int result = deflate(&m_stream, Z_SYNC_FLUSH);
+        produced = (limit - m_contentLength) - m_stream.avail_out;
         m_dirtyLength = std::max(m_dirtyLength, m_contentLength + produced);
-        if (result != Z_OK || stream.avail_in != 0 || stream.avail_out == 0) {
+        if (result != Z_OK || m_stream.avail_in != 0 || m_stream.avail_out == 0) {
             // The compressor's state no longer matches the stored stream: close the block to
             // further lines; what it holds stays valid.
             m_blockOpen = false;
@@ -178,20 +165,7 @@ LogBlockBuffer::View LogBlockBuffer::handOver(uint8_t *memory, size_t *usedLengt
     m_contentLength = 0;
     m_tailLength = 0;
     m_blockOpen = false;
-    if (m_compress)
-        m_activeStream = 1 - m_activeStream;
     return view;
-}
-
-void LogBlockBuffer::prepareNextCompressor()
-{
-    if (!m_compress)
-        return;
-    const int next = 1 - m_activeStream;
-    StreamState &state = m_streamStates[next];
-    if (state != StreamState::Ready
-        && readyStream(m_streams[next], state == StreamState::Used) == Z_OK)
-        state = StreamState::Ready;
 }
 
 void LogBlockBuffer::makePlainBlock(const char *text, size_t length, std::string &out) const

@@ -45,15 +45,7 @@ public:
     // finishBlock, then go on in `memory` (of the same size, all zero bytes): the next line
     // starts a block there. The old memory, holding the returned block, is left as it is for
     // the caller, who clears its first `*usedLength` bytes once done with it.
-    // With the compress flag the next block gets the other of two compressors, so that the
-    // writer can ready the one of the block just handed over (prepareNextCompressor) while
-    // lines go on into the new block.
     View handOver(uint8_t *memory, size_t *usedLength);
-    // Resets (or first starts) the compressor that the block after the next handOver uses, so
-    // the first line of that block does not pay for it. Runs in the thread that calls
-    // handOver, between two hand-overs, and may run without the lock that serialises the
-    // other calls: nothing else touches that compressor meanwhile.
-    void prepareNextCompressor();
 
     // A plain block of `text` with this buffer's key (magic 6 or 8), appended to `out`.
     void makePlainBlock(const char *text, size_t length, std::string &out) const;
@@ -68,11 +60,8 @@ private:
     const size_t m_size;
     const bool m_compress;
     LogCrypt m_crypt;
-    // Each compressor is started once and reset for each block it serves.
-    enum class StreamState : uint8_t { Unstarted, Used, Ready };
-    z_stream m_streams[2] {};
-    StreamState m_streamStates[2] { StreamState::Unstarted, StreamState::Unstarted };
-    int m_activeStream = 0;
+    z_stream m_stream {};
+    bool m_streamReady = false; // deflateInit2 done (kept across blocks, reset per block)
     bool m_blockOpen = false; // the compressor belongs to the block in the memory
     size_t m_contentLength = 0;
     size_t m_tailLength = 0; // plain bytes at the end of the content

@@ -84,8 +84,6 @@ private slots:
     void hoursAcrossMidnight();
     void earlierBlockIsTakenOverWhole();
     void emptyBlockGivesNothing();
-    void handOverStartsFreshStreams_data();
-    void handOverStartsFreshStreams();
 };
 
 void TestLogBlock::keyText_data()
@@ -270,46 +268,6 @@ void TestLogBlock::emptyBlockGivesNothing()
     QCOMPARE(buffer.contentLength(), size_t(0));
     QVERIFY(takeOut(buffer).isEmpty());
     QVERIFY(!buffer.write("", 0));
-}
-
-void TestLogBlock::handOverStartsFreshStreams_data()
-{
-    QTest::addColumn<bool>("prepared");
-    // prepared: the writer readied the spare compressor between the hand-overs
-    QTest::newRow("readied by the writer") << true;
-    QTest::newRow("not readied") << false;
-}
-
-void TestLogBlock::handOverStartsFreshStreams()
-{
-    // The blocks of successive hand-overs alternate between two compressors; each block must
-    // hold a stream of its own, as a fresh compressor gives it (no dictionary of an earlier
-    // block), so that it inflates alone.
-    QFETCH(bool, prepared);
-    std::vector<uint8_t> memory(2 * kMemory);
-    uint8_t *const regions[2] = { memory.data(), memory.data() + kMemory };
-    LogBlockBuffer buffer(regions[0], kMemory, true, "");
-    const QList<QByteArray> lines { "same line again\n", "same line again\n", "other line\n" };
-    QByteArray expected;
-    compressedSizes(lines, &expected);
-    for (int block = 0; block < 4; ++block) {
-        for (const QByteArray &line : lines)
-            QVERIFY(buffer.write(line.constData(), size_t(line.size())));
-        size_t used = 0;
-        uint8_t *const next = regions[(block + 1) % 2];
-        std::fill(next, next + kMemory, 0);
-        const LogBlockBuffer::View view = buffer.handOver(next, &used);
-        QCOMPARE(bytes(memory, size_t(view.data - memory.data()) + LogCrypt::kHeaderLength,
-                       size_t(expected.size())),
-                 expected);
-        const DecodedLog log = LogDecoder().decode(
-            QByteArray(reinterpret_cast<const char *>(view.data), int(view.length)));
-        QVERIFY(log.clean());
-        QCOMPARE(log.lines(),
-                 (QList<QByteArray> { "same line again", "same line again", "other line" }));
-        if (prepared)
-            buffer.prepareNextCompressor();
-    }
 }
 
 VUN_TEST_GUILESS_MAIN(TestLogBlock)

@@ -22,7 +22,13 @@ const char kBuildMark[] = __DATE__ "^^^" __TIME__;
 // How long a thread waiting for the buffer mutex spins before it sleeps on it.
 constexpr std::chrono::milliseconds kSpinLimit(2);
 
+// How long, after a caller let go of the buffer, the others leave it to that caller's next
+// line: about what formatting a line takes. Taking turns costs more than this: the new holder
+// fetches the level-9 compressor's tables (about 400 KiB) from the old holder's core.
+constexpr int64_t kCombinerGraceNs = 5000;
+
 thread_local int t_depth = 0;
+thread_local char t_threadMark; // its address tells this thread from others
 thread_local std::string t_pendingRecursion;
 thread_local bool t_hasPendingRecursion = false;
 
@@ -30,6 +36,13 @@ int64_t elapsedMs(std::chrono::steady_clock::time_point since)
 {
     return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now()
                                                                  - since)
+        .count();
+}
+
+int64_t steadyNs()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
         .count();
 }
 
@@ -133,9 +146,16 @@ bool writeBufferedBlock(LogWriterState &state)
     return true;
 }
 
-// Stores one formatted line in the buffer (the caller holds the buffer mutex); true when
-// the writer thread should wake.
-bool storeLine(LogBlockBuffer &buffer, const char *data, size_t length, bool fatal)
+// What storing lines asks of the writer thread.
+enum class LogWake { None, Threshold, Fatal };
+
+LogWake strongerWake(LogWake a, LogWake b)
+{
+    return int(a) > int(b) ? a : b;
+}
+
+// Stores one formatted line in the buffer (the caller holds the buffer mutex).
+LogWake storeLine(LogBlockBuffer &buffer, const char *data, size_t length, bool fatal)
 {
     char overflow[128];
     if (buffer.contentLength() >= kLogOverflowThreshold) {
@@ -146,7 +166,10 @@ bool storeLine(LogBlockBuffer &buffer, const char *data, size_t length, bool fat
         data = overflow;
     }
     const bool stored = buffer.write(data, length);
-    return fatal || (stored && buffer.contentLength() >= kLogWakeThreshold);
+    if (fatal)
+        return LogWake::Fatal;
+    return stored && buffer.contentLength() >= kLogWakeThreshold ? LogWake::Threshold
+                                                                 : LogWake::None;
 }
 
 // A caller that holds the buffer mutex stores its own line and at most this many lines that
@@ -162,12 +185,13 @@ constexpr int kMaxForeignLines = 7;
 // buffer mutex and its line is not done yet. Lines beyond the bound go back to the queue for
 // their owners or the next holder. Once a line is marked done its owner returns and its
 // memory is gone, so its link is read first.
-bool storePendingLines(LogWriterState &state, PendingLogLine *own)
+LogWake storePendingLines(LogWriterState &state, PendingLogLine *own)
 {
-    bool wake = false;
+    LogWake wake = LogWake::None;
     auto store = [&state, &wake](PendingLogLine *current) {
         if (state.buffer)
-            wake = storeLine(*state.buffer, current->data, current->length, current->fatal) || wake;
+            wake = strongerWake(
+                wake, storeLine(*state.buffer, current->data, current->length, current->fatal));
         current->done.store(true, std::memory_order_release);
     };
     int foreign = 0;
@@ -229,9 +253,10 @@ void appendLineAsync(const LogKit::LineInfo *info, const char *text)
     while (!state.pendingLines.compare_exchange_weak(
         pending.next, &pending, std::memory_order_release, std::memory_order_relaxed)) { }
 
-    bool wake = false;
+    LogWake wake = LogWake::None;
     // Spinning for a while costs less than the wake-up of a thread asleep on the mutex, which
     // takes milliseconds on a busy machine; the holder is done within a few lines.
+    const void *const self = &t_threadMark;
     std::chrono::steady_clock::time_point spinUntil;
     bool sleep = false;
     for (int spin = 0; !pending.done.load(std::memory_order_acquire); ++spin) {
@@ -242,19 +267,35 @@ void appendLineAsync(const LogKit::LineInfo *info, const char *text)
             else
                 sleep = now > spinUntil;
         }
-        const bool locked = !sleep
-            ? state.priorityWaiters.load() == 0 && state.bufferMutex.try_lock()
-            : (state.bufferMutex.lock(), true);
+        bool locked = false;
+        if (sleep) {
+            state.bufferMutex.lock();
+            locked = true;
+        } else if (state.priorityWaiters.load() == 0) {
+            // Read before trying the mutex, so waiting callers do not pull its cache line
+            // away from the holder.
+            const int64_t leftAt = state.combinerLeftAt.load(std::memory_order_relaxed);
+            locked = leftAt != 0
+                && (state.lastCombiner.load(std::memory_order_relaxed) == self
+                    || steadyNs() - leftAt > kCombinerGraceNs)
+                && state.bufferMutex.try_lock();
+        }
         if (locked) {
+            state.combinerLeftAt.store(0, std::memory_order_relaxed);
             if (!pending.done.load(std::memory_order_acquire))
-                wake = storePendingLines(state, &pending) || wake;
+                wake = strongerWake(wake, storePendingLines(state, &pending));
+            state.lastCombiner.store(self, std::memory_order_relaxed);
+            state.combinerLeftAt.store(steadyNs(), std::memory_order_relaxed);
             state.bufferMutex.unlock();
         } else {
             __builtin_ia32_pause();
         }
     }
-    if (wake)
+    // A fatal line may be the last before the process ends: the writer wakes at once.
+    if (wake == LogWake::Fatal)
         notifyLogWriter();
+    else if (wake == LogWake::Threshold)
+        requestLogWriterPass();
 }
 
 void appendLineSync(const LogKit::LineInfo *info, const char *text)
@@ -271,9 +312,17 @@ void appendLineSync(const LogKit::LineInfo *info, const char *text)
     }
 }
 
+// While callers ask for passes, the writer thread looks for their requests every
+// millisecond instead of sleeping until woken: the wake-up of a sleeping thread is a system
+// call that costs the caller tens of microseconds on a busy machine, several times a line's
+// work. A while after the last request it goes dormant and callers wake it again.
+constexpr std::chrono::milliseconds kWatchInterval(1);
+constexpr std::chrono::milliseconds kWatchPeriod(250);
+
 void writerThreadLoop()
 {
     LogWriterState &state = logWriterState();
+    auto watchUntil = std::chrono::steady_clock::now();
     for (;;) {
         // Read before the pass: everything logged before the writer was closed is in the
         // buffer by then, so the last pass writes it.
@@ -281,8 +330,23 @@ void writerThreadLoop()
         if (!writeBufferedBlock(state) || closing)
             return;
         boost::unique_lock<boost::mutex> lock(state.wakeMutex);
-        state.wakeCondition.wait_for(lock, boost::chrono::milliseconds(kLogWriterWaitMs),
-                                     [&state] { return state.wakePending; });
+        const auto woken = [&state] { return state.wakePending || state.passRequested.load(); };
+        while (!woken()) {
+            if (std::chrono::steady_clock::now() < watchUntil) {
+                state.wakeCondition.wait_for(lock,
+                                             boost::chrono::milliseconds(kWatchInterval.count()));
+                continue;
+            }
+            // A caller that asks after this store sees it and wakes this thread; one that
+            // asked before is seen by the predicate.
+            state.writerDormant.store(true);
+            state.wakeCondition.wait_for(lock, boost::chrono::milliseconds(kLogWriterWaitMs),
+                                         woken);
+            state.writerDormant.store(false);
+            break;
+        }
+        if (state.passRequested.exchange(false))
+            watchUntil = std::chrono::steady_clock::now() + kWatchPeriod;
         state.wakePending = false;
     }
 }
@@ -347,6 +411,14 @@ void notifyLogWriter()
         state.wakePending = true;
     }
     state.wakeCondition.notify_all();
+}
+
+void requestLogWriterPass()
+{
+    LogWriterState &state = logWriterState();
+    state.passRequested.store(true);
+    if (state.writerDormant.load())
+        notifyLogWriter();
 }
 
 void writeTipLine(const char *format, ...)

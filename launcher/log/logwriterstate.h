@@ -89,10 +89,20 @@ struct LogWriterState
     boost::mutex wakeMutex;
     boost::condition_variable wakeCondition;
     bool wakePending = false; // guarded by wakeMutex
+    // A caller's line filled the buffer to the wake threshold. While lines keep coming the
+    // writer thread looks for this itself; only a dormant writer (writerDormant) is woken.
+    std::atomic<bool> passRequested { false };
+    std::atomic<bool> writerDormant { true };
 
-    boost::mutex bufferMutex;
-    std::atomic<PendingLogLine *> pendingLines { nullptr }; // newest first
-    std::atomic<int> priorityWaiters { 0 }; // non-appenders waiting for bufferMutex
+    // Apart on cache lines: every caller swaps pendingLines, waiting callers read the rest.
+    alignas(64) boost::mutex bufferMutex;
+    alignas(64) std::atomic<PendingLogLine *> pendingLines { nullptr }; // newest first
+    alignas(64) std::atomic<int> priorityWaiters { 0 }; // non-appenders waiting for bufferMutex
+    // The thread that last stored lines, and when it let go of the buffer mutex (steady clock
+    // nanoseconds; 0 while it holds it). Others give it a moment to come back with its next
+    // line, so the compressor's tables stay in one core's cache.
+    std::atomic<const void *> lastCombiner { nullptr };
+    std::atomic<int64_t> combinerLeftAt { 1 };
     boost::mutex fileMutex;
     boost::mutex controlMutex; // open, close and recovery
     bool exitHandlerRegistered = false;
@@ -117,6 +127,9 @@ private:
 
 // Wakes the writer thread.
 void notifyLogWriter();
+// Asks the writer thread for a pass; wakes it only when it is dormant, so a caller whose line
+// reached the wake threshold makes no system call while lines keep coming.
+void requestLogWriterPass();
 
 uint8_t *bufferRegion(uint8_t *memory, int region);
 LogWriteRecord *writeRecord(uint8_t *memory);

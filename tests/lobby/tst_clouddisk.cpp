@@ -22,7 +22,6 @@
 #include <QToolButton>
 #include <QtTest>
 #include <memory>
-#include <unistd.h>
 
 using VunEngine::CoreEngineControl;
 
@@ -391,16 +390,6 @@ private slots:
     }
 };
 
-int main(int argc, char **argv)
-{
-    TestEnv::isolate();
-    // Chromium's sandbox refuses to start as root; users are never root.
-    if (geteuid() == 0)
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QApplication app(argc, argv);
-    TestCloudDisk test;
-    return QTest::qExec(&test, argc, argv);
-}
+VUN_TEST_MAIN(TestCloudDisk)
 
 #include "tst_clouddisk.moc"

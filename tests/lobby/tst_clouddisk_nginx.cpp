@@ -13,7 +13,6 @@
 
 #include <QTemporaryDir>
 #include <QtTest>
-#include <unistd.h>
 
 using VunEngine::CoreEngineControl;
 
@@ -78,16 +77,6 @@ private slots:
     }
 };
 
-int main(int argc, char **argv)
-{
-    TestEnv::isolate();
-    // Chromium's sandbox refuses to start as root; users are never root.
-    if (geteuid() == 0)
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QApplication app(argc, argv);
-    TestCloudDiskNginx test;
-    return QTest::qExec(&test, argc, argv);
-}
+VUN_TEST_MAIN(TestCloudDiskNginx)
 
 #include "tst_clouddisk_nginx.moc"

@@ -11,7 +11,6 @@
 #include <QPushButton>
 #include <QtTest>
 #include <memory>
-#include <unistd.h>
 
 using VunEngine::CoreEngineControl;
 
@@ -81,16 +80,6 @@ private slots:
     }
 };
 
-int main(int argc, char **argv)
-{
-    TestEnv::isolate();
-    // Chromium's sandbox refuses to start as root; users are never root.
-    if (geteuid() == 0)
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QApplication app(argc, argv);
-    TestCloudDiskSlow test;
-    return QTest::qExec(&test, argc, argv);
-}
+VUN_TEST_MAIN(TestCloudDiskSlow)
 
 #include "tst_clouddisk_slow.moc"

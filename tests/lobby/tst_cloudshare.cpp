@@ -14,7 +14,6 @@
 #include <QPushButton>
 #include <QtTest>
 #include <memory>
-#include <unistd.h>
 
 using VunEngine::ClusterID;
 using VunEngine::ClusterInfo;
@@ -313,16 +312,6 @@ private slots:
     }
 };
 
-int main(int argc, char **argv)
-{
-    TestEnv::isolate();
-    // The page builds web views: Chromium's sandbox refuses to start as root.
-    if (geteuid() == 0)
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QApplication app(argc, argv);
-    TestCloudShare test;
-    return QTest::qExec(&test, argc, argv);
-}
+VUN_TEST_MAIN(TestCloudShare)
 
 #include "tst_cloudshare.moc"

@@ -32,7 +32,6 @@
 #include <atomic>
 #include <functional>
 #include <thread>
-#include <unistd.h>
 
 using Platform::TaskbarEdge;
 using VunEngine::CoreEngine;
@@ -679,16 +678,6 @@ private slots:
     }
 };
 
-int main(int argc, char **argv)
-{
-    TestEnv::isolate();
-    // Chromium's sandbox refuses to start as root; users are never root.
-    if (geteuid() == 0)
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QApplication app(argc, argv);
-    TestMainWindowMenus test;
-    return QTest::qExec(&test, argc, argv);
-}
+VUN_TEST_MAIN(TestMainWindowMenus)
 
 #include "tst_mainwindowmenus.moc"

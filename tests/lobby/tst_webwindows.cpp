@@ -11,7 +11,6 @@
 #include <QDesktopServices>
 #include <QTemporaryDir>
 #include <QtTest>
-#include <unistd.h>
 
 using VunEngine::CoreEngineControl;
 
@@ -176,16 +175,6 @@ private slots:
     }
 };
 
-int main(int argc, char **argv)
-{
-    TestEnv::isolate();
-    // Chromium's sandbox refuses to start as root; users are never root.
-    if (geteuid() == 0)
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QApplication app(argc, argv);
-    TestWebWindows test;
-    return QTest::qExec(&test, argc, argv);
-}
+VUN_TEST_MAIN(TestWebWindows)
 
 #include "tst_webwindows.moc"

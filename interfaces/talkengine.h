@@ -12,7 +12,6 @@
 #include <QJsonObject>
 #include <QObject>
 #include <QUrl>
-
 #include <vector>
 
 namespace VunEngine {

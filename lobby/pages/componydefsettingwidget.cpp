@@ -188,8 +188,8 @@ void ComponyDefSettingWidget::onResponseSetDefaultSchool(int networkError, int c
     if (networkError != 0 || code != 1) {
         ThemeMessageBox<1>::warning(
             this, VunUtils::getMessageBoxTitle(2),
-            VunEngine::WebProxyError::convertGetSetDefaultSchoolError(networkError, code), VunMessageBox::Ok,
-            VunMessageBox::NoButton);
+            VunEngine::WebProxyError::convertGetSetDefaultSchoolError(networkError, code),
+            VunMessageBox::Ok, VunMessageBox::NoButton);
         return;
     }
     for (const QList<ComponyDefSettingItemWidget *> *rows : { &personalRows, &enterpriseRows }) {

@@ -203,8 +203,8 @@ private slots:
         QTRY_VERIFY(!widget.waitingSpinner()->isSpinning());
         QCOMPARE(marks(widget), after);
         QCOMPARE(warnings,
-                 warned ? QStringList { VunEngine::WebProxyError::convertGetSetDefaultSchoolError(networkError,
-                                                                                       code) }
+                 warned ? QStringList { VunEngine::WebProxyError::convertGetSetDefaultSchoolError(
+                     networkError, code) }
                         : QStringList());
     }
 

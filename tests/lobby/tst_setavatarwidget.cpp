@@ -237,7 +237,8 @@ private slots:
         showDialogFor("Ann", true);
         WebProxyEngine::setSetUserAvatarAnswer(0, 3);
         complete();
-        QTRY_COMPARE(QCustomToolTip::lastText(), VunEngine::WebProxyError::convertSetUserAvatarError(0, 3));
+        QTRY_COMPARE(QCustomToolTip::lastText(),
+                     VunEngine::WebProxyError::convertSetUserAvatarError(0, 3));
         QCOMPARE(serviceCalls(), QStringList { "WebProxyEngine.requestSetUserAvatar" });
         QVERIFY(!Journal::calls().contains("CoreEngine.setUploadedAvatar"));
         QCOMPARE(backs, 0);

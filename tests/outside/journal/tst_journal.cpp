@@ -14,15 +14,15 @@ private slots:
     void keepsOrderAndArguments()
     {
         Journal::record("talkengine.init");
-        Journal::record("CoreEngine.setUserInfo", {42, QStringLiteral("nick")});
+        Journal::record("CoreEngine.setUserInfo", { 42, QStringLiteral("nick") });
         Journal::record("talkengine.release");
 
         const QList<Journal::Entry> all = Journal::entries();
         QCOMPARE(all.size(), 3);
         QCOMPARE(all.at(1).call, QStringLiteral("CoreEngine.setUserInfo"));
-        QCOMPARE(all.at(1).args, (QVariantList{42, QStringLiteral("nick")}));
+        QCOMPARE(all.at(1).args, (QVariantList { 42, QStringLiteral("nick") }));
         QCOMPARE(Journal::calls("talkengine."),
-                 (QStringList{"talkengine.init", "talkengine.release"}));
+                 (QStringList { "talkengine.init", "talkengine.release" }));
         QVERIFY(Journal::contains("talkengine.release"));
         QVERIFY(!Journal::contains("talkengine"));
     }

@@ -5,69 +5,19 @@
 //
 //   bench_clouddownload [--files 6] [--size-mib 256] [--runs 3] [--work <folder>]
 
+#include "benchserver.h"
 #include "measuredrun.h"
 
 #include <QCoreApplication>
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
-#include <QRandomGenerator>
-#include <QStandardPaths>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTextStream>
-#include <QThread>
 #include <unistd.h>
 
 namespace {
 
 QTextStream out(stdout);
-
-bool writeFile(const QString &path, qint64 size, quint32 seed)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    QRandomGenerator generator(seed);
-    QByteArray chunk(8 * 1024 * 1024, Qt::Uninitialized);
-    for (qint64 written = 0; written < size; written += chunk.size()) {
-        generator.fillRange(reinterpret_cast<quint32 *>(chunk.data()), chunk.size() / 4);
-        const qint64 length = qMin<qint64>(chunk.size(), size - written);
-        if (file.write(chunk.constData(), length) != length)
-            return false;
-    }
-    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
-    return true;
-}
-
-QByteArray md5(const QString &path)
-{
-    QFile file(path);
-    QCryptographicHash hash(QCryptographicHash::Md5);
-    return file.open(QIODevice::ReadOnly) && hash.addData(&file) ? hash.result().toHex()
-                                                                 : QByteArray();
-}
-
-quint16 freePort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
-}
-
-bool waitForPort(quint16 port)
-{
-    for (int i = 0; i < 100; ++i) {
-        QTcpSocket socket;
-        socket.connectToHost(QHostAddress::LocalHost, port);
-        if (socket.waitForConnected(100))
-            return true;
-        QThread::msleep(50);
-    }
-    return false;
-}
 
 } // namespace
 
@@ -90,8 +40,7 @@ int main(int argc, char *argv[])
             workParent = arguments.at(i + 1);
     }
     for (const char *program : { "nginx", "curl" }) {
-        if (QStandardPaths::findExecutable(program, { "/usr/sbin", "/usr/bin" }).isEmpty()
-            && QStandardPaths::findExecutable(program).isEmpty()) {
+        if (!programInstalled(program)) {
             out << program << " is not installed\n";
             return 1;
         }
@@ -108,39 +57,17 @@ int main(int argc, char *argv[])
     QList<QByteArray> sums;
     for (int i = 0; i < files; ++i) {
         const QString path = www + QStringLiteral("/file%1.bin").arg(i);
-        if (!writeFile(path, size, 2024 + i))
+        if (!writeRandomFile(path, size, 2024 + i))
             return 1;
-        sums << md5(path);
+        sums << fileMd5(path);
     }
 
-    const quint16 port = freePort();
-    const QString conf = work.filePath("nginx.conf");
-    {
-        QFile file(conf);
-        file.open(QIODevice::WriteOnly);
-        QTextStream(&file) << "worker_processes 2;\n"
-                           << "daemon off;\n"
-                           << "pid " << work.filePath("nginx.pid") << ";\n"
-                           << "error_log " << work.filePath("error.log") << ";\n"
-                           << "events { worker_connections 64; }\n"
-                           << "http {\n"
-                           << "  access_log off;\n"
-                           << "  sendfile on;\n"
-                           << "  client_body_temp_path " << work.filePath("body") << ";\n"
-                           << "  proxy_temp_path " << work.filePath("proxy") << ";\n"
-                           << "  fastcgi_temp_path " << work.filePath("fastcgi") << ";\n"
-                           << "  uwsgi_temp_path " << work.filePath("uwsgi") << ";\n"
-                           << "  scgi_temp_path " << work.filePath("scgi") << ";\n"
-                           << "  server { listen 127.0.0.1:" << port << "; root " << www << "; }\n"
-                           << "}\n";
-    }
-    QProcess nginx;
-    nginx.setProcessChannelMode(QProcess::ForwardedChannels);
-    nginx.start("nginx", { "-p", work.path(), "-c", conf, "-e", work.filePath("error.log") });
-    if (!nginx.waitForStarted() || !waitForPort(port)) {
+    BenchNginx nginx;
+    if (!nginx.start(work.path(), www)) {
         out << "nginx did not start\n";
         return 1;
     }
+    const quint16 port = nginx.port();
 
     QStringList urls;
     QStringList curlArguments = { "-s", "--parallel", "--parallel-max", "3" };
@@ -160,7 +87,7 @@ int main(int argc, char *argv[])
         bool ok = true;
         for (int i = 0; i < files; ++i) {
             const QString path = target + QStringLiteral("/file%1.bin").arg(i);
-            if (QFileInfo(path).size() != size || md5(path) != sums.at(i)) {
+            if (QFileInfo(path).size() != size || fileMd5(path) != sums.at(i)) {
                 out << tool << " wrote a wrong file" << path << "\n";
                 ok = false;
             }
@@ -196,8 +123,7 @@ int main(int argc, char *argv[])
             << Qt::endl;
     }
     clean();
-    nginx.terminate();
-    nginx.waitForFinished(10000);
+    nginx.stop();
 
     const double peakAboveIdle = *std::max_element(oursPeak.begin(), oursPeak.end()) - idle.peakMiB;
     out << "\nwall time ours/curl: " << median(oursWall) / median(curlWall) << " (goal <= 1.1; "

@@ -4,68 +4,19 @@
 //
 //   bench_download [--size-mib 1024] [--runs 5] [--work <folder>]
 
+#include "benchserver.h"
 #include "measuredrun.h"
 
 #include <QCoreApplication>
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
-#include <QRandomGenerator>
-#include <QStandardPaths>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTextStream>
-#include <QThread>
 #include <unistd.h>
 
 namespace {
 
 QTextStream out(stdout);
-
-bool writePackage(const QString &path, qint64 size)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    QRandomGenerator generator(2024);
-    QByteArray chunk(8 * 1024 * 1024, Qt::Uninitialized);
-    for (qint64 written = 0; written < size; written += chunk.size()) {
-        generator.fillRange(reinterpret_cast<quint32 *>(chunk.data()), chunk.size() / 4);
-        const qint64 length = qMin<qint64>(chunk.size(), size - written);
-        if (file.write(chunk.constData(), length) != length)
-            return false;
-    }
-    return true;
-}
-
-QByteArray md5(const QString &path)
-{
-    QFile file(path);
-    QCryptographicHash hash(QCryptographicHash::Md5);
-    return file.open(QIODevice::ReadOnly) && hash.addData(&file) ? hash.result().toHex()
-                                                                 : QByteArray();
-}
-
-quint16 freePort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
-}
-
-bool waitForPort(quint16 port)
-{
-    for (int i = 0; i < 100; ++i) {
-        QTcpSocket socket;
-        socket.connectToHost(QHostAddress::LocalHost, port);
-        if (socket.waitForConnected(100))
-            return true;
-        QThread::msleep(50);
-    }
-    return false;
-}
 
 struct Tool
 {
@@ -99,8 +50,7 @@ int main(int argc, char *argv[])
             workParent = arguments.at(i + 1);
     }
     for (const char *program : { "nginx", "curl", "aria2c" }) {
-        if (QStandardPaths::findExecutable(program, { "/usr/sbin", "/usr/bin" }).isEmpty()
-            && QStandardPaths::findExecutable(program).isEmpty()) {
+        if (!programInstalled(program)) {
             out << program << " is not installed\n";
             return 1;
         }
@@ -114,41 +64,16 @@ int main(int argc, char *argv[])
                           QFile::permissions(work.path()) | QFile::ReadOther | QFile::ExeOther);
     const qint64 size = sizeMiB * 1024 * 1024;
     out << "writing a package of " << sizeMiB << " MiB" << Qt::endl;
-    if (!writePackage(www + "/package.bin", size))
+    if (!writeRandomFile(www + "/package.bin", size, 2024))
         return 1;
-    QFile::setPermissions(www + "/package.bin",
-                          QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther
-                              | QFile::ReadGroup);
-    const QByteArray expectedMd5 = md5(www + "/package.bin");
+    const QByteArray expectedMd5 = fileMd5(www + "/package.bin");
 
-    const quint16 port = freePort();
-    const QString conf = work.filePath("nginx.conf");
-    {
-        QFile file(conf);
-        file.open(QIODevice::WriteOnly);
-        QTextStream(&file) << "worker_processes 2;\n"
-                           << "daemon off;\n"
-                           << "pid " << work.filePath("nginx.pid") << ";\n"
-                           << "error_log " << work.filePath("error.log") << ";\n"
-                           << "events { worker_connections 64; }\n"
-                           << "http {\n"
-                           << "  access_log off;\n"
-                           << "  sendfile on;\n"
-                           << "  client_body_temp_path " << work.filePath("body") << ";\n"
-                           << "  proxy_temp_path " << work.filePath("proxy") << ";\n"
-                           << "  fastcgi_temp_path " << work.filePath("fastcgi") << ";\n"
-                           << "  uwsgi_temp_path " << work.filePath("uwsgi") << ";\n"
-                           << "  scgi_temp_path " << work.filePath("scgi") << ";\n"
-                           << "  server { listen 127.0.0.1:" << port << "; root " << www << "; }\n"
-                           << "}\n";
-    }
-    QProcess nginx;
-    nginx.setProcessChannelMode(QProcess::ForwardedChannels);
-    nginx.start("nginx", { "-p", work.path(), "-c", conf, "-e", work.filePath("error.log") });
-    if (!nginx.waitForStarted() || !waitForPort(port)) {
+    BenchNginx nginx;
+    if (!nginx.start(work.path(), www)) {
         out << "nginx did not start\n";
         return 1;
     }
+    const quint16 port = nginx.port();
     const QString url = QStringLiteral("http://127.0.0.1:%1/package.bin").arg(port);
     const QString target = work.filePath("fetched.bin");
 
@@ -171,7 +96,7 @@ int main(int argc, char *argv[])
                 status = 1;
                 continue;
             }
-            if (run == 0 && md5(target) != expectedMd5) {
+            if (run == 0 && fileMd5(target) != expectedMd5) {
                 out << tool.name << " wrote a wrong file\n";
                 status = 1;
             }
@@ -184,8 +109,7 @@ int main(int argc, char *argv[])
         }
     }
     QFile::remove(target);
-    nginx.terminate();
-    nginx.waitForFinished(10000);
+    nginx.stop();
 
     out << "\n"
         << qSetFieldWidth(18) << Qt::left << "tool"

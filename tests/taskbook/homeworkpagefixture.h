@@ -4,6 +4,7 @@
 // and records every callback, and helpers that run scripts in a view and wait for them.
 
 #include "enginecore/coreenginecontrol.h"
+#include "homeworkwidget.h"
 #include "httptestserver.h"
 #include "testenv.h"
 #include "widgetkit/vunwebpage.h"
@@ -12,6 +13,7 @@
 #include <QApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QPointer>
 #include <QtTest>
 
 namespace PageFixture {
@@ -57,6 +59,38 @@ inline bool waitForBridge(VunWebView *view)
     return QTest::qWaitFor([view] { return view->page()->title() == QLatin1String("bridge"); },
                            20000);
 }
+
+// The list widget that the tests of one program share. A new view costs seconds (its own
+// renderer), and so does each new page: open() keeps the page as long as it is the service's
+// list page with its bridge, and empties its record of callbacks; else it loads the list page
+// anew. Either way the widget has no reload key. A test may delete the widget; the next
+// open() makes another.
+struct ListWidget
+{
+    QPointer<HomeworkWidget> widget;
+
+    ~ListWidget() { delete widget.data(); }
+
+    HomeworkWidget *open(bool inClassroom = false)
+    {
+        if (!widget) {
+            widget = new HomeworkWidget;
+            widget->resize(400, 300);
+            widget->show();
+        }
+        widget->setIsInClassroom(inClassroom);
+        widget->setReloadMainWidgetCbKey(QString());
+        VunWebView *view = widget->getWebView();
+        if (view->page()->title() == QLatin1String("bridge")
+            && eval(view, "window.calls = []; window.hw !== undefined").toBool())
+            return widget;
+        eval(view, "document.title = 'leaving'"); // not to be taken for the new page's bridge
+        widget->loadHomeworkListUrl("12", "student");
+        if (!waitForBridge(view))
+            qWarning("the list page did not take its bridge");
+        return widget;
+    }
+};
 
 struct Service
 {

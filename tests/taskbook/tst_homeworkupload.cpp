@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <QTimer>
 #include <functional>
 
@@ -94,6 +95,7 @@ class TestHomeworkUpload : public QObject
     Q_OBJECT
 
     PageFixture::Service service;
+    PageFixture::ListWidget lists;
     Fixture::Boxes boxes;
     QTemporaryDir pictures;
     QList<QByteArray> answers; // the upload endpoint's answers in turn (the last repeats)
@@ -116,17 +118,7 @@ class TestHomeworkUpload : public QObject
         return service.server.requests("POST", "/homework/upload");
     }
 
-    HomeworkWidget *openList(bool inClassroom = false)
-    {
-        auto *widget = new HomeworkWidget;
-        widget->setIsInClassroom(inClassroom);
-        widget->resize(400, 300);
-        widget->show();
-        widget->loadHomeworkListUrl("12", "student");
-        if (!PageFixture::waitForBridge(widget->getWebView()))
-            qWarning("the list page did not take its bridge");
-        return widget;
-    }
+    HomeworkWidget *openList() { return lists.open(); }
 
     static QByteArray success(int n)
     {
@@ -214,7 +206,7 @@ private slots:
         QFETCH(QString, json);
         QFETCH(QStringList, files);
         QFETCH(QString, box);
-        QScopedPointer<HomeworkWidget> widget(openList());
+        HomeworkWidget *widget = lists.open();
         VunWebView *view = widget->getWebView();
         pick(files);
 
@@ -239,7 +231,7 @@ private slots:
     // A file that is no image passes the checks; its shrunk image cannot be saved.
     void unreadableFileEndsTheBatch()
     {
-        QScopedPointer<HomeworkWidget> widget(openList());
+        HomeworkWidget *widget = openList();
         pick({ "unreadable.jpg" });
         QTest::ignoreMessage(QtInfoMsg, "homework image save failed");
         eval(widget->getWebView(), "hw.imgsUpload('{\"max\":3}', 'up')");
@@ -255,7 +247,7 @@ private slots:
     // and each upload is kept under its server name.
     void uploadsInPickOrder()
     {
-        QScopedPointer<HomeworkWidget> widget(openList());
+        HomeworkWidget *widget = openList();
         VunWebView *view = widget->getWebView();
         pick({ "large.jpg", "vga.jpg", "mid.jpg" });
         int busyAtUpload = 0;
@@ -288,7 +280,7 @@ private slots:
     // uploaded before stays.
     void secondOfThreeFails()
     {
-        QScopedPointer<HomeworkWidget> widget(openList());
+        HomeworkWidget *widget = openList();
         pick({ "vga.jpg", "mid.jpg", "small.png" });
         answers = { success(0), Fixture::uploadAnswer(7, "x.jpg"), success(2) };
         eval(widget->getWebView(), "hw.imgsUpload('{\"max\":3}', 'up')");
@@ -317,7 +309,7 @@ private slots:
     void refusedSuccessReplies()
     {
         QFETCH(QByteArray, reply);
-        QScopedPointer<HomeworkWidget> widget(openList());
+        HomeworkWidget *widget = openList();
         pick({ "vga.jpg" });
         answers = { reply };
         eval(widget->getWebView(), "hw.imgsUpload('{\"max\":3}', 'up')");
@@ -335,7 +327,7 @@ private slots:
     // the batch still answers the key that started it.
     void eachKeyGetsItsOwnAnswer()
     {
-        QScopedPointer<HomeworkWidget> widget(openList());
+        HomeworkWidget *widget = openList();
         VunWebView *view = widget->getWebView();
         Fixture::writeFile(Fixture::homework() + "/a.png",
                            Fixture::imageBytes(QSize(30, 20), Qt::green));
@@ -375,7 +367,7 @@ private slots:
     // The shrink of a large photo leaves the GUI thread free.
     void shrinkLeavesTheGuiThreadFree()
     {
-        QScopedPointer<HomeworkWidget> widget(openList());
+        HomeworkWidget *widget = openList();
         pick({ "big.jpg" });
         int ticksWhileShrinking = 0;
         QTimer ticker;
@@ -392,6 +384,7 @@ private slots:
     }
 
     // The widget goes away while its image shrinks, or while it uploads: nothing follows.
+    // The batch starts at the bridge's slot: a page of its own would only cost a new view.
     void widgetGoneMidBatch_data()
     {
         QTest::addColumn<bool>("duringUpload");
@@ -401,17 +394,19 @@ private slots:
     void widgetGoneMidBatch()
     {
         QFETCH(bool, duringUpload);
-        QPointer<HomeworkWidget> widget(openList());
+        QPointer<HomeworkWidget> widget(new HomeworkWidget);
         pick({ "big.jpg", "vga.jpg" });
         if (duringUpload)
             onUpload = [&](int) { widget->deleteLater(); };
-        eval(widget->getWebView(), "hw.imgsUpload('{\"max\":3}', 'up')");
+        widget->imgsUpload("{\"max\":3}", "up");
         if (!duringUpload) {
             QTRY_COMPARE(widget->batchState(), HomeworkBaseWidget::Batch::Shrinking);
             delete widget.data();
         }
-        QTRY_VERIFY(widget.isNull());
-        QTest::qWait(3000); // the pool task and any reply end meanwhile
+        QTRY_VERIFY_WITH_TIMEOUT(widget.isNull(), 20000);
+        // The pool's shrinks have ended; what they or the reply queued gets its turn.
+        QVERIFY(QThreadPool::globalInstance()->waitForDone(20000));
+        QTest::qWait(300);
         QCOMPARE(uploads().size(), duringUpload ? 1 : 0);
         QCOMPARE(boxes.shown, QStringList());
     }

@@ -51,19 +51,12 @@ class TestHomeworkWidget : public QObject
 
     Service service;
     HttpTestServer other; // another origin
+    ListWidget lists;
+    ListWidget secondLists; // a second list page beside the first
+    QScopedPointer<HomeworkWidget> addresses; // loads the addresses of pageAddresses
 
     // A list page loaded from the service, its bridge taken.
-    HomeworkWidget *openList(bool inClassroom = false)
-    {
-        auto *widget = new HomeworkWidget;
-        widget->setIsInClassroom(inClassroom);
-        widget->resize(400, 300);
-        widget->show();
-        widget->loadHomeworkListUrl("12", "student");
-        if (!waitForBridge(widget->getWebView()))
-            qWarning("the list page did not take its bridge");
-        return widget;
-    }
+    HomeworkWidget *openList(bool inClassroom = false) { return lists.open(inClassroom); }
 
 private slots:
     void initTestCase()
@@ -97,7 +90,7 @@ private slots:
     // own service.
     void pageDrivesTheListMethods()
     {
-        QScopedPointer<HomeworkWidget> widget(openList());
+        HomeworkWidget *widget = openList();
         VunWebView *view = widget->getWebView();
         QSignalSpy opened(ImSignalObject::instance(), &ImSignalObject::openHomeworkSubWidget);
 
@@ -126,7 +119,7 @@ private slots:
     // reaches "myHomework".
     void foreignDocumentsGetNoBridge()
     {
-        QScopedPointer<HomeworkWidget> widget(openList());
+        HomeworkWidget *widget = openList();
         VunWebView *view = widget->getWebView();
         eval(view,
              QString("window.addEventListener('message', function (e) {"
@@ -163,9 +156,9 @@ private slots:
     void answersReachThePageExactly()
     {
         QFETCH(QString, text);
-        QScopedPointer<HomeworkWidget> widget(openList(true));
+        HomeworkWidget *widget = openList(true);
         VunWebView *view = widget->getWebView();
-        QSignalSpy handed(widget.data(), &HomeworkBaseWidget::signalOpenHomeworkImageInClassroom);
+        QSignalSpy handed(widget, &HomeworkBaseWidget::signalOpenHomeworkImageInClassroom);
 
         const QString key = "k" + text;
         const QJsonArray list { QJsonObject { { "src", "v" + text }, { "path", text } } };
@@ -185,9 +178,9 @@ private slots:
     // In a classroom the host gets the images; its result answers the key handed over.
     void classroomHandOver()
     {
-        QScopedPointer<HomeworkWidget> widget(openList(true));
+        HomeworkWidget *widget = openList(true);
         VunWebView *view = widget->getWebView();
-        QSignalSpy handed(widget.data(), &HomeworkBaseWidget::signalOpenHomeworkImageInClassroom);
+        QSignalSpy handed(widget, &HomeworkBaseWidget::signalOpenHomeworkImageInClassroom);
         const QJsonObject record { { "path", "p" }, { "src", "a.png" }, { "src_source", "a.png" } };
 
         eval(view, QString("hw.imgEdit('%1', 'edit-key')").arg(compact(record)));
@@ -255,7 +248,10 @@ private slots:
         setHomeworkUrl(homeworkUrl);
         expected.replace(QRegularExpression("^B"), service.url("/").chopped(1));
 
-        HomeworkWidget widget;
+        // The rows share one widget: a new view costs seconds.
+        if (!addresses)
+            addresses.reset(new HomeworkWidget);
+        HomeworkWidget &widget = *addresses;
         widget.setIsInClassroom(classroom);
         const QString log = detail ? "===homework list item print:" : "---homework list print:";
         QTest::ignoreMessage(QtInfoMsg, qPrintable(log + " \"" + expected + "\""));
@@ -295,8 +291,8 @@ private slots:
     // Every list page gets the hub's notice; only one whose page set a key answers.
     void reloadNoticesOnlyWithAKey()
     {
-        QScopedPointer<HomeworkWidget> first(openList());
-        QScopedPointer<HomeworkWidget> second(openList());
+        HomeworkWidget *first = openList();
+        HomeworkWidget *second = secondLists.open();
         eval(first->getWebView(), "hw.setReloadMainWidgetCbKey('first')");
         QTRY_VERIFY(true);
         QTest::qWait(50);

@@ -27,6 +27,7 @@ bool isRedirect(int status)
 
 DownloadControl::DownloadControl(QObject *parent)
     : QObject(parent)
+    , stallIntervalMs(DownloadThread::kStallIntervalMs)
 {
 }
 
@@ -73,6 +74,7 @@ bool DownloadControl::startDownload(QString url, QString filePath, int threadCou
         const qint64 start = i * totalSize / threadCount;
         const qint64 end = (i + 1) * totalSize / threadCount;
         auto *thread = new DownloadThread(this);
+        thread->setStallInterval(stallIntervalMs);
         connect(thread, &DownloadThread::downloadFinishSignal, this,
                 &DownloadControl::oneThreadDownloadFinish);
         connect(thread, &DownloadThread::processChangeSignal, this,

@@ -28,6 +28,9 @@ public:
 
     // An error has been reported for the current download; a later finish is to be ignored.
     bool hasError = false;
+    // The stall check's interval of the ranges started from now on; tests shorten it, the
+    // product keeps DownloadThread::kStallIntervalMs.
+    int stallIntervalMs;
 
 signals:
     void getDownloadFileSizeErrorSignal(QString errorString);

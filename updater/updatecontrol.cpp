@@ -41,6 +41,11 @@ void UpdateControl::init()
             Qt::QueuedConnection);
 }
 
+void UpdateControl::setStallInterval(int ms)
+{
+    downloadControl->stallIntervalMs = ms;
+}
+
 void UpdateControl::start()
 {
     state = UpdateState::NotStart;

@@ -1,6 +1,7 @@
 // The description download and the choice of the package.
 
 #include "containedpath.h"
+#include "downloadcontrol.h"
 #include "extractarguments.h"
 #include "updateconfig.h"
 #include "updatecontrol.h"
@@ -21,7 +22,6 @@
 namespace {
 
 const int redirectLimit = 10;
-const int stallInterval = 30000;
 // A description is a few kilobytes; anything near this is no description.
 const qint64 descriptionLimit = 4 * 1024 * 1024;
 
@@ -73,7 +73,7 @@ bool UpdateControl::downloadFile(QString url, QString path)
     qint64 lastReceived = 0;
     int stallCount = 0;
     QTimer stallTimer;
-    stallTimer.setInterval(stallInterval);
+    stallTimer.setInterval(downloadControl->stallIntervalMs);
     stallTimer.setTimerType(Qt::PreciseTimer);
     connect(&stallTimer, &QTimer::timeout, &loop, [&]() {
         qDebug() << ">>>>config timeout check!" << lastReceived << received;

@@ -323,7 +323,7 @@ void ImCloudDiskTabWidget::downloadBtnClickSlot()
 void ImCloudDiskTabWidget::reloadBtnClickSlot()
 {
     reloadBtn->setEnabled(false);
-    QTimer::singleShot(2000, this, [this] { reloadBtn->setEnabled(true); });
+    QTimer::singleShot(reloadRestMs, this, [this] { reloadBtn->setEnabled(true); });
     if (ImCloudDiskWidget *disk = currentDisk()) {
         disk->reloadCloudDisk();
         disk->startLoading();

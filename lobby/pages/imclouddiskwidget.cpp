@@ -35,13 +35,18 @@ ImCloudDiskWidget::ImCloudDiskWidget(QWidget *parent)
     spinner->setBorderRaius(4.0);
     spinner->setOpacity(0.5);
 
-    loadTimer->setInterval(10000);
+    loadTimer->setInterval(kLoadTimeoutMs);
     connect(loadTimer, &QTimer::timeout, this, &ImCloudDiskWidget::timeOutSlot);
     CoreEngine *engine = CoreEngine::instance();
     connect(engine, &CoreEngine::signalBasicBreakdown, this,
             &ImCloudDiskWidget::basicBreakdownSlot);
     connect(engine, &CoreEngine::signalBasicReconnected, this,
             &ImCloudDiskWidget::basicReconnectedSlot);
+}
+
+void ImCloudDiskWidget::setLoadTimeout(int ms)
+{
+    loadTimer->setInterval(ms);
 }
 
 void ImCloudDiskWidget::setCloudDiskType(CLOUD_DISK_TYPE type)

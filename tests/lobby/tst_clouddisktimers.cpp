@@ -1,0 +1,31 @@
+// The cloud-disk page's interval rules with short intervals: a page that does not load is
+// reloaded once when its load watch runs out, then given up; the reload button rests after a
+// click. tst_clouddisk_slow runs each once at the real intervals.
+#include "clouddisktimers.h"
+#include "enginecore.h"
+#include "testenv.h"
+
+using VunEngine::CoreEngineControl;
+
+class TestCloudDiskTimers : public QObject
+{
+    Q_OBJECT
+
+    HttpTestServer server;
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(server.start());
+        CloudDiskTestPage::serve(server);
+        CoreEngineControl::signIn(CoreEngineControl::demoUser("teacher"));
+    }
+
+    void stalledPageReloadedOnce() { CloudDiskTimers::checkStalledPageReloadedOnce(server, 500); }
+
+    void reloadButtonRests() { CloudDiskTimers::checkReloadButtonRests(server, 300); }
+};
+
+VUN_TEST_MAIN(TestCloudDiskTimers)
+
+#include "tst_clouddisktimers.moc"

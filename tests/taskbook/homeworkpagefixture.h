@@ -54,6 +54,17 @@ inline QJsonArray calls(VunWebView *view)
         .array();
 }
 
+// Calls the bridge's `method` with `arguments` (script text) and returns once the client has
+// run it: the channel answers a call that passes a function after the slot has returned.
+inline bool callBridge(VunWebView *view, const QString &method, const QString &arguments)
+{
+    eval(view,
+         QStringLiteral(
+             "window.answered = false; hw.%1(%2, function () { window.answered = true; })")
+             .arg(method, arguments));
+    return QTest::qWaitFor([view] { return eval(view, "window.answered").toBool(); }, 10000);
+}
+
 inline bool waitForBridge(VunWebView *view)
 {
     return QTest::qWaitFor([view] { return view->page()->title() == QLatin1String("bridge"); },

@@ -423,12 +423,15 @@ private slots:
         FileChooser::setListChooser([&](const FileChooser::Request &) {
             ++picks;
             eval(sub->getWebView(), "hw.closeWidget()");
-            QTest::qWait(600); // the dialog's own event loop runs meanwhile
+            // The dialog's own event loop runs until the delayed close has closed the window.
+            QTest::qWaitFor([&] { return !sub || !sub->isVisible(); }, 10000);
             return QStringList { picture("vga.jpg") };
         });
         eval(sub->getWebView(), "hw.imgsUpload('{\"max\":3}', 'up')");
         QTRY_COMPARE(picks, 1);
-        QTRY_VERIFY(sub.isNull());
+        QVERIFY(sub.isNull());
+        // Whatever the return started on the pool has ended and had its turn.
+        QVERIFY(QThreadPool::globalInstance()->waitForDone(20000));
         QTest::qWait(300);
         QCOMPARE(uploads().size(), 0);
         FileChooser::setListChooser([this](const FileChooser::Request &) {

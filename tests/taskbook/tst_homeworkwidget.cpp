@@ -108,9 +108,7 @@ private slots:
         QTRY_COMPARE(opened.count(), 2);
         QCOMPARE(opened.at(1).at(1).toSize(), QSize(740, 600));
 
-        eval(view, "hw.setReloadMainWidgetCbKey('reload-1')");
-        QTRY_VERIFY(!eval(view, "window.hw === undefined").toBool());
-        QTest::qWait(50);
+        QVERIFY(callBridge(view, "setReloadMainWidgetCbKey", "'reload-1'"));
         emit ImSignalObject::instance()->refreshHomework();
         QTRY_COMPARE(calls(view), (QJsonArray { QJsonArray { "reload-1" } }));
     }
@@ -209,8 +207,7 @@ private slots:
         QCOMPARE(handed.at(2).at(1).toInt(), 0);
         QCOMPARE(handed.at(2).at(2).toBool(), true);
         QTest::ignoreMessage(QtInfoMsg, "homework images view without images");
-        eval(view, "hw.imgsView('{\"index\": 0, \"list\": []}', 'empty-key')");
-        QTest::qWait(100);
+        QVERIFY(callBridge(view, "imgsView", "'{\"index\": 0, \"list\": []}', 'empty-key'"));
         QCOMPARE(handed.count(), 3);
         QVERIFY(QApplication::topLevelWidgets().size() == 1);
 
@@ -293,9 +290,7 @@ private slots:
     {
         HomeworkWidget *first = openList();
         HomeworkWidget *second = secondLists.open();
-        eval(first->getWebView(), "hw.setReloadMainWidgetCbKey('first')");
-        QTRY_VERIFY(true);
-        QTest::qWait(50);
+        QVERIFY(callBridge(first->getWebView(), "setReloadMainWidgetCbKey", "'first'"));
         emit ImSignalObject::instance()->refreshHomework();
         emit ImSignalObject::instance()->refreshHomework();
         QTRY_COMPARE(calls(first->getWebView()).size(), 2);

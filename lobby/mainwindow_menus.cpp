@@ -115,18 +115,6 @@ FinanceCenterWidget *MainWindow::financeCenterWindow() const
     return financeCenter;
 }
 
-void MainWindow::keepPoolJob(const QFuture<void> &job)
-{
-    // The synchronizer only grows: restart it with the jobs still running.
-    const QList<QFuture<void>> jobs = poolJobs.futures();
-    poolJobs.clearFutures();
-    for (const QFuture<void> &kept : jobs) {
-        if (!kept.isFinished())
-            poolJobs.addFuture(kept);
-    }
-    poolJobs.addFuture(job);
-}
-
 // ---- the two menus
 
 void MainWindow::onSettingButtonClicked()
@@ -321,14 +309,14 @@ void MainWindow::myInstitution()
 
 void MainWindow::registInstitution()
 {
-    keepPoolJob(QtConcurrent::run(openRegisterInstitutionPage));
+    poolJobs.keep(QtConcurrent::run(openRegisterInstitutionPage));
 }
 
 void MainWindow::myMoney()
 {
     // An institution's owner manages its finances on the web site.
     if (OrgChartManager::instance()->findOwnerSchoolInfo(CoreEngine::instance()->getUid())) {
-        keepPoolJob(QtConcurrent::run(openUrlWorker, VunUtils::genQuorvelUrl(2)));
+        poolJobs.keep(QtConcurrent::run(openUrlWorker, VunUtils::genQuorvelUrl(2)));
         return;
     }
     delete financeCenter.data();

@@ -4,8 +4,8 @@
 // and records every callback, and helpers that run scripts in a view and wait for them.
 
 #include "enginecore/coreenginecontrol.h"
+#include "homeworkservice.h"
 #include "homeworkwidget.h"
-#include "httptestserver.h"
 #include "testenv.h"
 #include "widgetkit/vunwebpage.h"
 #include "widgetkit/vunwebview.h"
@@ -103,38 +103,19 @@ struct ListWidget
     }
 };
 
-struct Service
+// The service with the list, classroom and sub pages that call the bridge.
+struct Service : HomeworkService
 {
-    HttpTestServer server;
-
     bool start()
     {
-        if (!server.start())
+        if (!HomeworkService::start())
             return false;
-        QString base = server.url("/").toString();
-        base.chop(1);
-        VunEngine::CoreEngineControl::setServerUrl(base);
         for (const char *path :
              { "/client/homework/index_im.html", "/client/homework/index_room.html",
                "/client/homework/sub/index.html" })
             setPage(path, page());
-        // The server answers exact paths; the pages are asked for with queries.
-        QObject::connect(&server, &HttpTestServer::requestReceived, &server,
-                         [this](const HttpTestServer::Request &request) {
-                             const QByteArray path = request.path.split('?').constFirst();
-                             if (pages.contains(path) && path != request.path)
-                                 server.setContent(request.path, pages.value(path));
-                         });
         return true;
     }
-    // Serves `content` at `path` whatever query it is asked with.
-    void setPage(const QByteArray &path, const QByteArray &content)
-    {
-        pages.insert(path, content);
-        server.setContent(path, content);
-    }
-    QMap<QByteArray, QByteArray> pages;
-    QString url(const QString &path) const { return server.url(path).toString(); }
 };
 
 } // namespace PageFixture

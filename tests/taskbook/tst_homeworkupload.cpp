@@ -113,10 +113,7 @@ class TestHomeworkUpload : public QObject
             picked << picture(name);
     }
 
-    QList<HttpTestServer::Request> uploads() const
-    {
-        return service.server.requests("POST", "/homework/upload");
-    }
+    QList<HttpTestServer::Request> uploads() const { return service.uploads(); }
 
     HomeworkWidget *openList() { return lists.open(); }
 
@@ -424,7 +421,8 @@ private slots:
             ++picks;
             eval(sub->getWebView(), "hw.closeWidget()");
             // The dialog's own event loop runs until the delayed close has closed the window.
-            QTest::qWaitFor([&] { return !sub || !sub->isVisible(); }, 10000);
+            if (!QTest::qWaitFor([&] { return !sub || !sub->isVisible(); }, 10000))
+                qWarning("the sub page did not close during the pick");
             return QStringList { picture("vga.jpg") };
         });
         eval(sub->getWebView(), "hw.imgsUpload('{\"max\":3}', 'up')");

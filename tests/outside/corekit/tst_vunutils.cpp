@@ -1,7 +1,7 @@
 #include "corekit/vunsettings.h"
 #include "corekit/vunutils.h"
+#include "httptestserver.h"
 #include "testenv.h"
-#include "tinyhttpserver.h"
 
 #include <QLockFile>
 #include <QSettings>
@@ -189,9 +189,8 @@ private slots:
     {
         QFETCH(int, status);
         QFETCH(bool, dumpsKept);
-        TinyHttpServer server;
-        server.setResponse(QByteArray(), TinyHttpServer::Hold);
-        useUploadServer(server);
+        HttpTestServer server;
+        holdUploads(server);
         const QString dump = m_appData + "/dump/4711_abc.dmp";
         const QString dumpLog = m_appData + "/dump/4711_abc.xlog";
         QVERIFY(writeFile(dump, "dump"));
@@ -204,13 +203,16 @@ private slots:
         // One upload at a time.
         QVERIFY(!VunUtils::uploadDumpFiles(42, "teacher", "extra", 0));
 
-        const QByteArray request = server.requests().first();
-        QVERIFY(request.startsWith("POST /upload "));
-        QVERIFY(request.contains("filename=\"4711_abc.dmp\""));
-        QVERIFY(request.contains("filename=\"4711_abc.xlog\""));
-        QVERIFY(request.contains("teacher"));
+        const HttpTestServer::Request request = server.requests().first();
+        QCOMPARE(request.method, QByteArray("POST"));
+        QCOMPARE(request.path, QByteArray("/upload"));
+        QVERIFY(request.body.contains("filename=\"4711_abc.dmp\""));
+        QVERIFY(request.body.contains("filename=\"4711_abc.xlog\""));
+        QVERIFY(request.body.contains("teacher"));
 
-        server.answerHeld(TinyHttpServer::response(status, "Answer", ""));
+        HttpTestServer::Resource answer;
+        answer.status = status;
+        server.answerHeld(answer);
         QTRY_VERIFY(!lockIsHeld(VunUtils::dumpLockPath()));
         QCOMPARE(QFile::exists(dump), dumpsKept);
         QCOMPARE(QFile::exists(dumpLog), dumpsKept);
@@ -220,19 +222,18 @@ private slots:
 
     void debugUploadSendsLogsUnderTheLogLock()
     {
-        TinyHttpServer server;
-        server.setResponse(QByteArray(), TinyHttpServer::Hold);
-        useUploadServer(server);
+        HttpTestServer server;
+        holdUploads(server);
         const QString log = m_appData + "/log/pelrow_20240101_101010_1_4711.xlog";
         QVERIFY(writeFile(log, "log lines"));
 
         QVERIFY(VunUtils::uploadDebugFiles(42, "teacher", "extra", 0));
         QTRY_VERIFY(server.holding());
         QVERIFY(lockIsHeld(VunUtils::logLockPath()));
-        server.answerHeld(TinyHttpServer::response(200, "OK", ""));
+        server.answerHeld(HttpTestServer::Resource());
         QTRY_VERIFY(!lockIsHeld(VunUtils::logLockPath()));
         QVERIFY(QFile::exists(log)); // logs stay
-        QVERIFY(server.requests().first().contains("pelrow_20240101_101010_1_4711.xlog"));
+        QVERIFY(server.requests().first().body.contains("pelrow_20240101_101010_1_4711.xlog"));
     }
 
 private:
@@ -241,8 +242,13 @@ private:
         return QCoreApplication::applicationDirPath() + "/VunUpdater";
     }
 
-    void useUploadServer(const TinyHttpServer &server)
+    // Starts `server` with its uploads held, and makes it the log upload address.
+    void holdUploads(HttpTestServer &server)
     {
+        QVERIFY(server.start());
+        HttpTestServer::Resource held;
+        held.hold = true;
+        server.setResource("/upload", held);
         VunSettings::release();
         {
             QSettings file(VunSettings::settingsFilePath(), QSettings::IniFormat);

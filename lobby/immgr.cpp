@@ -131,9 +131,10 @@ void ImMgr::showMainWindow()
     if (!timeThread) {
         auto *tracker = new SystemTimeTracker;
         timeThread = new QThread;
-        connect(timeThread, SIGNAL(started()), tracker, SLOT(onStart()));
-        connect(timeThread, SIGNAL(finished()), tracker, SLOT(deleteLater()));
-        connect(tracker, SIGNAL(systemTimeChanged()), mainWindow, SLOT(onSystemTimeChanged()));
+        connect(timeThread, &QThread::started, tracker, &SystemTimeTracker::onStart);
+        connect(timeThread, &QThread::finished, tracker, &QObject::deleteLater);
+        connect(tracker, &SystemTimeTracker::systemTimeChanged, mainWindow,
+                &MainWindow::onSystemTimeChanged);
         tracker->moveToThread(timeThread);
         timeThread->start(QThread::InheritPriority);
     }

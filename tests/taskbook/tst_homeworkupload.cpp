@@ -6,6 +6,7 @@
 #include "homeworksubwidget.h"
 #include "homeworkwidget.h"
 #include "previewfixture.h"
+#include "widgetkit/waitingspinnerwidget.h"
 
 #include <QPushButton>
 #include <QRegularExpression>
@@ -100,6 +101,7 @@ class TestHomeworkUpload : public QObject
     QTemporaryDir pictures;
     QList<QByteArray> answers; // the upload endpoint's answers in turn (the last repeats)
     std::function<void(int)> onUpload; // runs as upload n arrives, before it is answered
+    bool holdUploads = false; // the uploads wait for service.server.answerHeld()
     int uploadCount = 0;
     int picks = 0;
     QStringList picked;
@@ -136,6 +138,7 @@ private slots:
                     HttpTestServer::Resource answer;
                     answer.content
                         = answers.value(n, answers.isEmpty() ? success(n) : answers.last());
+                    answer.hold = holdUploads;
                     service.server.setResource("/homework/upload", answer, "POST");
                     if (onUpload)
                         onUpload(n);
@@ -169,6 +172,7 @@ private slots:
         service.server.clearRequests();
         answers.clear();
         onUpload = nullptr;
+        holdUploads = false;
         uploadCount = 0;
         picks = 0;
         boxes = Fixture::Boxes();
@@ -378,6 +382,31 @@ private slots:
         QVERIFY2(ticksWhileShrinking >= 3, qPrintable(QString::number(ticksWhileShrinking)));
         QCOMPARE(QImage::fromData(Fixture::filePart(uploads().at(0).body)).size(),
                  QSize(1920, 1440));
+    }
+
+    // The busy indicator goes at its limit (a short one here); the upload it showed goes on
+    // and is answered.
+    void spinnerLimitLeavesTheUpload()
+    {
+        HomeworkWidget *widget = openList();
+        VunWebView *view = widget->getWebView();
+        auto *spinner = widget->findChild<WaitingSpinnerWidget *>();
+        QVERIFY(spinner);
+        widget->setSpinnerLimit(300);
+        pick({ "vga.jpg" });
+        holdUploads = true;
+        eval(view, "hw.imgsUpload('{\"max\":1}', 'up')");
+        QTRY_VERIFY_WITH_TIMEOUT(service.server.holding(), 20000);
+        QCOMPARE(widget->batchState(), HomeworkBaseWidget::Batch::Uploading);
+        QTRY_VERIFY_WITH_TIMEOUT(!spinner->isSpinning(), 20000);
+        QCOMPARE(widget->batchState(), HomeworkBaseWidget::Batch::Uploading);
+        HttpTestServer::Resource answer;
+        answer.content = success(0);
+        service.server.answerHeld(answer);
+        QTRY_COMPARE_WITH_TIMEOUT(calls(view).size(), 1, 20000);
+        QCOMPARE(calls(view).at(0).toArray().at(0).toString(), QStringLiteral("up"));
+        QCOMPARE(widget->batchState(), HomeworkBaseWidget::Batch::Idle);
+        widget->setSpinnerLimit(HomeworkBaseWidget::kSpinnerLimitMs);
     }
 
     // The widget goes away while its image shrinks, or while it uploads: nothing follows.

@@ -4,6 +4,7 @@
 // button rests after a click. Call from a test function; a failure fails that test.
 
 #include "clouddiskpage.h"
+#include "enginecore.h"
 #include "httptestserver.h"
 #include "pages/imclouddisktabwidget.h"
 #include "pages/imclouddiskwidget.h"
@@ -15,6 +16,16 @@
 #include <QtTest>
 
 namespace CloudDiskTimers {
+
+// Starts `server` with both disks' pages and signs a teacher in: the set-up of every test.
+inline bool startService(HttpTestServer &server)
+{
+    if (!server.start())
+        return false;
+    CloudDiskTestPage::serve(server);
+    VunEngine::CoreEngineControl::signIn(VunEngine::CoreEngineControl::demoUser("teacher"));
+    return true;
+}
 
 inline int requestsOf(const HttpTestServer &server, int type)
 {

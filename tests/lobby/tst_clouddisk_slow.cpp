@@ -2,10 +2,7 @@
 // not load is reloaded once, then given up) and the reload button's rest of 2 s. The rules
 // themselves are checked with short intervals in tst_clouddisktimers.
 #include "clouddisktimers.h"
-#include "enginecore.h"
 #include "testenv.h"
-
-using VunEngine::CoreEngineControl;
 
 class TestCloudDiskSlow : public QObject
 {
@@ -14,12 +11,7 @@ class TestCloudDiskSlow : public QObject
     HttpTestServer server;
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY(server.start());
-        CloudDiskTestPage::serve(server);
-        CoreEngineControl::signIn(CoreEngineControl::demoUser("teacher"));
-    }
+    void initTestCase() { QVERIFY(CloudDiskTimers::startService(server)); }
 
     void stalledPageReloadedOnce()
     {

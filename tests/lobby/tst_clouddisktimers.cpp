@@ -2,10 +2,7 @@
 // reloaded once when its load watch runs out, then given up; the reload button rests after a
 // click. tst_clouddisk_slow runs each once at the real intervals.
 #include "clouddisktimers.h"
-#include "enginecore.h"
 #include "testenv.h"
-
-using VunEngine::CoreEngineControl;
 
 class TestCloudDiskTimers : public QObject
 {
@@ -14,12 +11,7 @@ class TestCloudDiskTimers : public QObject
     HttpTestServer server;
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY(server.start());
-        CloudDiskTestPage::serve(server);
-        CoreEngineControl::signIn(CoreEngineControl::demoUser("teacher"));
-    }
+    void initTestCase() { QVERIFY(CloudDiskTimers::startService(server)); }
 
     void stalledPageReloadedOnce() { CloudDiskTimers::checkStalledPageReloadedOnce(server, 500); }
 

@@ -12,6 +12,7 @@
 #include "widgetkit.h"
 
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QtTest>
 #include <memory>
 
@@ -237,6 +238,10 @@ private slots:
     {
         QFETCH(QString, description);
         choice = { group(23) };
+        // The refusal's warning shows that the description was looked at.
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression("cloud share ignored: the description has no "
+                                                "share id"));
         QMetaObject::invokeMethod(tab.get(), "shareFile", Q_ARG(QString, description));
         QTest::qWait(50);
         QCOMPARE(pickersShown, 0);

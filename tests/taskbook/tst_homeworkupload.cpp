@@ -398,7 +398,7 @@ private slots:
         eval(view, "hw.imgsUpload('{\"max\":1}', 'up')");
         QTRY_VERIFY_WITH_TIMEOUT(service.server.holding(), 20000);
         QCOMPARE(widget->batchState(), HomeworkBaseWidget::Batch::Uploading);
-        QTRY_VERIFY_WITH_TIMEOUT(!spinner->isSpinning(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!spinner->isSpinning(), 5000); // long before the real limit
         QCOMPARE(widget->batchState(), HomeworkBaseWidget::Batch::Uploading);
         HttpTestServer::Resource answer;
         answer.content = success(0);

@@ -40,27 +40,6 @@ QByteArray bufferWithLines(const QList<QByteArray> &lines)
     return QByteArray(reinterpret_cast<const char *>(memory.data()), int(memory.size()));
 }
 
-// How often each of the lines "<word> 1" to "<word> <count>" stands in the log, in order;
-// an empty text when each stands once and in order, else what is wrong.
-QString checkLinesOnce(const DecodedLog &log, const QByteArray &word, int count)
-{
-    int expected = 1;
-    for (const QByteArray &line : log.lines()) {
-        const int at = line.lastIndexOf("][" + word + ' ');
-        if (at < 0)
-            continue;
-        const int number = line.mid(at + word.size() + 3).toInt();
-        if (number != expected)
-            return QStringLiteral("%1 %2 where %1 %3 belongs")
-                .arg(QString(word))
-                .arg(number)
-                .arg(expected);
-        ++expected;
-    }
-    return expected == count + 1 ? QString()
-                                 : QStringLiteral("%1 %2 missing").arg(QString(word)).arg(expected);
-}
-
 void removeAll(const QString &folder)
 {
     for (const QString &name : QDir(folder).entryList(QDir::Files))
@@ -270,8 +249,8 @@ void TestLogRecovery::killedDuringBlockWrite()
     const DecodedLog log
         = LogDecoder(kTestLogPrivateKey).decode(readFile(m_log + '/' + logs.first()));
     QVERIFY(log.clean());
-    QCOMPARE(checkLinesOnce(log, "before", kBefore), QString());
-    QCOMPARE(checkLinesOnce(log, "during", during), QString());
+    QCOMPARE(checkNumberedLines(log, "before", kBefore), QString());
+    QCOMPARE(checkNumberedLines(log, "during", during), QString());
     removeAll(m_log);
 }
 
@@ -304,7 +283,7 @@ void TestLogRecovery::twoStartsRecoverOnce()
     const DecodedLog log
         = LogDecoder(kTestLogPrivateKey).decode(readFile(m_log + '/' + logs.first()));
     QVERIFY(log.clean());
-    QCOMPARE(checkLinesOnce(log, "held line", 300), QString());
+    QCOMPARE(checkNumberedLines(log, "held line", 300), QString());
     int begins = 0;
     for (const LogBlock &block : log.blocks)
         begins += block.text == "~~~~~ begin of mmap ~~~~~\n" ? 1 : 0;
@@ -372,7 +351,7 @@ void TestLogRecovery::landedBuildBufferRecovers()
         QCOMPARE(recovered, log);
     const DecodedLog decoded = LogDecoder(kTestLogPrivateKey).decode(recovered);
     QVERIFY(decoded.clean());
-    QCOMPARE(checkLinesOnce(decoded, "held line", 300), QString());
+    QCOMPARE(checkNumberedLines(decoded, "held line", 300), QString());
     removeAll(m_log);
 }
 

@@ -156,7 +156,7 @@ std::vector<BufferedBlock> bufferedBlocks(uint8_t *memory, size_t size, bool com
             if (length == record->length && length <= kLogBufferSize && region[length - 1] == 0
                 && LogCrypt::dataLength(region) > 0) {
                 inFlight = int(record->region);
-                blocks.push_back({ region, length, record->fileOffset });
+                blocks.push_back({ region, length, record->fileOffset, 0 });
             }
         }
     }
@@ -170,7 +170,7 @@ std::vector<BufferedBlock> bufferedBlocks(uint8_t *memory, size_t size, bool com
         LogBlockBuffer buffer(region, kLogBufferSize, compress, publicKey);
         const LogBlockBuffer::View view = buffer.finishBlock();
         if (view.length) {
-            live.push_back({ view.data, view.length, kLogWriteNotBegun });
+            live.push_back({ view.data, view.length, kLogWriteNotBegun, 1 + index });
             sequences.push_back(sequence);
         }
     }

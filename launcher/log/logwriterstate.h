@@ -36,6 +36,12 @@ constexpr int64_t kLogMaxAgeSeconds = 20 * 24 * 60 * 60;
 // log file offset where its write began, once it began) and the lines logged since in the
 // live region. The next start's recovery uses the offset to tell a block already written
 // whole, or cut short by the kill, from one not written.
+// A start that writes a dead process's buffer file into its log file journals that in the
+// record too, before it cuts the log file back or writes anything: the log file length it
+// starts from and which blocks it writes. A start that finds the journal cuts the log file
+// back to that length and writes the same blocks, so a start killed during its recovery
+// leaves each block in the log file exactly once. Once the blocks and marks are written the
+// journal says so, and the buffer is cleared and deleted.
 // A file of kLogBufferSize bytes is the single region of earlier builds; it is read as
 // region 0 without a record.
 struct LogWriteRecord
@@ -44,13 +50,16 @@ struct LogWriteRecord
     uint32_t region; // the region that holds the block
     uint64_t fileOffset; // where its write began in the log file, or kLogWriteNotBegun
     uint32_t length; // header, data and tail
-    uint32_t reserved;
-    uint64_t reserved2;
+    uint32_t recovery; // 0, or kLogRecoveryMagic | kLogRecoveryDone? | the blocks' slots
+    uint64_t recoveryOffset; // the log file length the recovery started from
 };
 static_assert(sizeof(LogWriteRecord) == 32, "the write record is 32 bytes");
 constexpr uint32_t kLogWriteRecordMagic = 0x57524c56; // "VLRW"
 constexpr uint64_t kLogWriteNotBegun = ~uint64_t(0);
 constexpr size_t kLogBufferFileSize = 2 * kLogBufferSize + sizeof(LogWriteRecord);
+constexpr uint32_t kLogRecoveryMagic = 0x52430000;
+constexpr uint32_t kLogRecoveryDone = 0x8000;
+constexpr uint32_t kLogRecoverySlots = 0x0007; // one bit per BufferedBlock::slot
 
 // A formatted line waiting for the buffer; lives on its caller's stack until `done`.
 struct PendingLogLine
@@ -140,6 +149,7 @@ struct BufferedBlock
     const uint8_t *data = nullptr;
     size_t length = 0;
     uint64_t writeOffset = kLogWriteNotBegun; // where a write of it began, if one did
+    int slot = 0; // 0: the block of the write record, 1 + n: the live block of region n
 };
 
 // The blocks of buffer memory of `size` bytes (a buffer file of this build or of earlier

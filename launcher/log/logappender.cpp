@@ -521,17 +521,33 @@ void openLogWriter(int mode, bool compress, const char *folder, const char *name
         BufferLock lock(state);
         state.bufferFilePath
             = std::string(folder) + "/" + namePrefix + "_" + std::to_string(getpid()) + ".mmap2";
-        // An earlier process with this id may have left blocks, in this build's layout or in
-        // the single region of earlier builds.
-        const size_t size = acquireBufferMemory(state, state.bufferFilePath, kLogBufferSize);
-        for (const BufferedBlock &block : bufferedBlocks(state.memory, size, compress, publicKey))
-            leftOver.append(reinterpret_cast<const char *>(block.data), block.length);
-        if (size < kLogBufferFileSize) {
-            releaseBufferMemory(state);
-            acquireBufferMemory(state, state.bufferFilePath);
-        } else {
-            clearBufferMemory(state.memory, size);
+        // Held until the file is deleted at close: no start takes this live buffer for a dead
+        // process's, whatever this program is called. Held by someone else (a start writing
+        // out the file of an earlier process with this id), the file is theirs: the lines are
+        // kept in memory.
+        state.bufferFileLock.reset(
+            new LogBufferLock(state.bufferFilePath, LogBufferLock::Mode::Create));
+        size_t size = 0;
+        if (state.bufferFileLock->held()) {
+            // An earlier process with this id may have left blocks, in this build's layout or
+            // in the single region of earlier builds. The file is then made afresh.
+            const int fd = state.bufferFileLock->fd();
+            const size_t readable = readableBufferSize(fd);
+            if (readable && mapBufferFile(state.mapping, state.bufferFilePath, readable)) {
+                uint8_t *memory = reinterpret_cast<uint8_t *>(state.mapping.data());
+                for (const BufferedBlock &block :
+                     bufferedBlocks(memory, readable, compress, publicKey))
+                    leftOver.append(reinterpret_cast<const char *>(block.data), block.length);
+                closeBufferFile(state.mapping);
+            }
+            if (sizeBufferFile(fd, 0, kLogBufferFileSize)) {
+                size = kLogBufferFileSize;
+            } else {
+                ::unlink(state.bufferFilePath.c_str());
+                state.bufferFileLock.reset();
+            }
         }
+        acquireBufferMemory(state, state.bufferFilePath, size);
         state.buffer.reset(new LogBlockBuffer(bufferRegion(state.memory, state.liveRegion),
                                               kLogBufferSize, compress, publicKey));
     }
@@ -588,7 +604,11 @@ void closeLogWriter()
     }
     boost::lock_guard<boost::mutex> lock(state.fileMutex);
     closeLogFile();
-    ::unlink(state.bufferFilePath.c_str());
+    // Deleted while locked: a start that opened it meanwhile finds it gone once it has the
+    // lock. A file locked by someone else is theirs.
+    if (state.bufferFileLock && state.bufferFileLock->held())
+        ::unlink(state.bufferFilePath.c_str());
+    state.bufferFileLock.reset();
 }
 
 void flushLogWriter()

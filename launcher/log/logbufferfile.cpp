@@ -1,50 +1,15 @@
 #include "logwriterstate.h"
 
+#include <algorithm>
 #include <atomic>
 #include <boost/filesystem.hpp>
+#include <cerrno>
 #include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace fs = boost::filesystem;
 namespace io = boost::iostreams;
-
-namespace {
-
-// A new buffer file gets real zero bytes, not a sparse extent: a full disk then shows here,
-// not as a fault on the first write into the mapping.
-bool createBufferFile(io::mapped_file &mapping, const std::string &path, size_t size)
-{
-    io::mapped_file_params params(path);
-    params.flags = io::mapped_file::readwrite;
-    params.new_file_size = static_cast<io::stream_offset>(size);
-    mapping.open(params);
-    mapping.close();
-    // Created owner-only and executable; the buffer is data for its owner alone.
-    ::chmod(path.c_str(), S_IRUSR | S_IWUSR);
-
-    FILE *file = std::fopen(path.c_str(), "r+b");
-    if (!file) {
-        ::unlink(path.c_str());
-        return false;
-    }
-    static const char zeros[4096] = {};
-    bool written = true;
-    for (size_t left = size; left > 0 && written;) {
-        const size_t chunk = std::min(left, sizeof zeros);
-        written = std::fwrite(zeros, 1, chunk, file) == chunk;
-        left -= chunk;
-    }
-    written = std::fclose(file) == 0 && written;
-    if (!written) {
-        ::unlink(path.c_str());
-        return false;
-    }
-    mapping.open(path, io::mapped_file::readwrite);
-    return true;
-}
-
-} // namespace
 
 bool mapBufferFile(io::mapped_file &mapping, const std::string &path, size_t size)
 {
@@ -55,29 +20,20 @@ bool mapBufferFile(io::mapped_file &mapping, const std::string &path, size_t siz
     try {
         boost::system::error_code error;
         const fs::file_status status = fs::symlink_status(path, error);
-        if (fs::exists(status)) {
-            if (!fs::is_regular_file(status))
-                return false;
-            // A file too small for the buffer is not one this writer made; writing past its
-            // end would fault. Start it afresh.
-            const uintmax_t present = fs::file_size(path, error);
-            if (error)
-                return false;
-            if (present < size) {
-                if (::unlink(path.c_str()) != 0 || !createBufferFile(mapping, path, size))
-                    return false;
-            } else {
-                mapping.open(path, io::mapped_file::readwrite);
-            }
-        } else if (!createBufferFile(mapping, path, size)) {
+        if (!fs::is_regular_file(status) || fs::file_size(path, error) < size || error)
             return false;
-        }
+        // Only the buffer's own bytes: whatever a file holds beyond them is never read,
+        // written or cleared.
+        io::mapped_file_params params(path);
+        params.flags = io::mapped_file::readwrite;
+        params.length = size;
+        mapping.open(params);
     } catch (const std::exception &) {
         if (mapping.is_open())
             mapping.close();
         return false;
     }
-    return mapping.is_open() && mapping.size() >= size;
+    return mapping.is_open() && mapping.size() == size;
 }
 
 void closeBufferFile(io::mapped_file &mapping)
@@ -86,13 +42,53 @@ void closeBufferFile(io::mapped_file &mapping)
         mapping.close();
 }
 
-size_t acquireBufferMemory(LogWriterState &state, const std::string &path, size_t minimum)
+size_t readableBufferSize(int fd)
+{
+    struct stat status
+    {
+    };
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode))
+        return 0;
+    const uint64_t present = uint64_t(status.st_size);
+    if (present > kLogBufferFileSize) {
+        // No writer makes a file this large: it is damaged beyond the buffer's own bytes,
+        // which are all that is read. Mapping or clearing it whole would write out what may
+        // be a sparse file far larger than the disk.
+        if (::ftruncate(fd, off_t(kLogBufferFileSize)) != 0) {
+            // Still only its first bytes are mapped; the file goes when it is deleted.
+        }
+        return kLogBufferFileSize;
+    }
+    if (present == kLogBufferFileSize)
+        return kLogBufferFileSize;
+    return present >= kLogBufferSize ? kLogBufferSize : 0;
+}
+
+bool sizeBufferFile(int fd, size_t from, size_t size)
+{
+    if (::ftruncate(fd, off_t(from)) != 0)
+        return false;
+    // Real zero bytes, not a sparse extent: a full disk then shows here, not as a fault on
+    // the first write into the mapping.
+    static const char zeros[4096] = {};
+    for (size_t at = from; at < size;) {
+        const ssize_t written = ::pwrite(fd, zeros, std::min(size - at, sizeof zeros), off_t(at));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        at += size_t(written);
+    }
+    return true;
+}
+
+size_t acquireBufferMemory(LogWriterState &state, const std::string &path, size_t size)
 {
     state.liveRegion = 0;
-    if (mapBufferFile(state.mapping, path, minimum)) {
+    if (mapBufferFile(state.mapping, path, size)) {
         state.useMmap = true;
         state.memory = reinterpret_cast<uint8_t *>(state.mapping.data());
-        return state.mapping.size();
+        return size;
     }
     state.useMmap = false;
     state.heapMemory.reset(new uint8_t[kLogBufferFileSize]());

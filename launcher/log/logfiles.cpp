@@ -243,7 +243,13 @@ void recoverLogBuffer(bool compress, const std::string &folder, const std::strin
     std::unique_ptr<uint8_t[]> controlMemory(new uint8_t[kLogBufferSize]());
     {
         BufferLock lock(state);
-        const size_t size = acquireBufferMemory(state, bufferPath, kLogBufferSize);
+        size_t size = readableBufferSize(bufferLock.fd());
+        // An earlier build's single region gets this layout's second region and write record,
+        // so that its recovery is journaled too.
+        if (size == kLogBufferSize
+            && sizeBufferFile(bufferLock.fd(), kLogBufferSize, kLogBufferFileSize))
+            size = kLogBufferFileSize;
+        size = acquireBufferMemory(state, bufferPath, size);
         blocks = bufferedBlocks(state.memory, size, compress, publicKey);
         if (state.useMmap && size >= kLogBufferFileSize)
             record = writeRecord(state.memory);

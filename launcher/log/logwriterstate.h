@@ -3,6 +3,7 @@
 // and the buffer recovery share. Internal to the writer.
 
 #include "logblockbuffer.h"
+#include "logbufferlock.h"
 
 #include <atomic>
 #include <boost/iostreams/device/mapped_file.hpp>
@@ -91,6 +92,7 @@ struct LogWriterState
     boost::iostreams::mapped_file mapping;
     bool useMmap = false;
     std::string bufferFilePath;
+    std::unique_ptr<LogBufferLock> bufferFileLock; // held from open to close, when it could be
     uint8_t *memory = nullptr;
     int liveRegion = 0;
 
@@ -166,15 +168,21 @@ void writeTipLine(const char *format, ...) __attribute__((format(printf, 1, 2)))
 void writeLogData(const void *data, size_t length);
 // "[pid,tid][yyyy-mm-dd +zzzz hh:mm:ss]"
 std::string makeMarkInfo();
-// Maps the buffer file read-write at its present size, creating it (or starting it afresh
-// when it is smaller than `size`) with `size` zero bytes; false when it cannot be mapped.
+// Maps the first `size` bytes of the buffer file read-write, and nothing beyond them; false
+// when it is no regular file of at least `size` bytes or cannot be mapped.
 bool mapBufferFile(boost::iostreams::mapped_file &mapping, const std::string &path, size_t size);
 void closeBufferFile(boost::iostreams::mapped_file &mapping);
-// The memory for the writer's buffer (kLogBufferFileSize bytes at least, or `minimum` for a
-// recovery, which reads earlier builds' files too): the mapping when `path` maps, else
-// cleared heap memory of kLogBufferFileSize bytes. Sets `memory`, `useMmap`, `liveRegion`
-// 0; returns the usable size.
-size_t acquireBufferMemory(LogWriterState &state, const std::string &path,
-                           size_t minimum = kLogBufferFileSize);
+// How many bytes of a buffer file left by a process (open and locked as `fd`) are read:
+// kLogBufferFileSize, kLogBufferSize for the single region of earlier builds, or 0 for a
+// file too small to hold a region. A larger file is damaged: it is cut to
+// kLogBufferFileSize, so that its own bytes are all that is read and kept.
+size_t readableBufferSize(int fd);
+// Makes the buffer file `fd` exactly `size` bytes, keeping its first `from` bytes and writing
+// zero bytes from there; false when they cannot be written.
+bool sizeBufferFile(int fd, size_t from, size_t size);
+// The memory for the writer's buffer: the first `size` bytes of the buffer file at `path`
+// when they map, else cleared heap memory of kLogBufferFileSize bytes. Sets `memory`,
+// `useMmap`, `liveRegion` 0; returns the usable size.
+size_t acquireBufferMemory(LogWriterState &state, const std::string &path, size_t size);
 // Clears (when mapped) and releases the buffer memory and deletes the buffer object.
 void releaseBufferMemory(LogWriterState &state);

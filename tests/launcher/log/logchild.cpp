@@ -19,8 +19,14 @@
 //       recovers as a start does until its <write>th file write (counted from 1), which puts
 //       <bytes> bytes into the file (all of them when negative); then the process kills
 //       itself.
-//   logchild hold <folder> <lines>
-//       logs <lines> lines, prints "ready" and waits for its standard input to close.
+//   logchild hold <folder> <lines> [<after>]
+//       logs "held line <n>" lines 1 to <lines>, prints "ready" and waits for its standard
+//       input to close; then logs "after line <n>" lines 1 to <after> and ends, which closes
+//       the writer.
+//   logchild start <folder> [<leftover>]
+//       starts as the launcher does: recovers the buffer files of <folder>, opens the writer
+//       (with <leftover>: first moved into place as this process's own buffer file, as an
+//       earlier process with this id would have left it), logs "start line", closes.
 //   logchild name <folder> <second>
 //       opens and closes the writer with the clock set to <second> (microseconds run on).
 //
@@ -218,7 +224,7 @@ int recover(const char *folder, int delayMs, LogFileWriteFunction write = slowWr
     return 0;
 }
 
-int hold(const char *folder, int lines)
+int hold(const char *folder, int lines, int after)
 {
     open(folder);
     for (int i = 1; i <= lines; ++i)
@@ -227,6 +233,26 @@ int hold(const char *folder, int lines)
     std::fflush(stdout);
     char c;
     while (::read(STDIN_FILENO, &c, 1) > 0) { }
+    for (int i = 1; i <= after; ++i)
+        qInfo("after line %d", i);
+    return 0;
+}
+
+int start(const char *folder, const char *leftOver)
+{
+    const QString report
+        = recoverMmapBuffers(true, QString::fromLocal8Bit(folder), QStringLiteral("pelrow"),
+                             QString::fromLatin1(kTestLogPublicKey));
+    if (leftOver) {
+        const std::string own
+            = std::string(folder) + "/pelrow_" + std::to_string(getpid()) + ".mmap2";
+        if (std::rename(leftOver, own.c_str()) != 0)
+            return 2;
+    }
+    open(folder);
+    qInfo("start line");
+    closeLogWriter();
+    std::printf("recovered %s\n", qPrintable(report));
     return 0;
 }
 
@@ -261,10 +287,12 @@ int main(int argc, char **argv)
         g_dieWriteBytes = std::atol(argv[4]);
         return recover(argv[2], 0, killingWrite);
     }
-    if (argc == 4 && std::strcmp(argv[1], "hold") == 0)
-        return hold(argv[2], std::atoi(argv[3]));
+    if ((argc == 4 || argc == 5) && std::strcmp(argv[1], "hold") == 0)
+        return hold(argv[2], std::atoi(argv[3]), argc == 5 ? std::atoi(argv[4]) : 0);
+    if ((argc == 3 || argc == 4) && std::strcmp(argv[1], "start") == 0)
+        return start(argv[2], argc == 4 ? argv[3] : nullptr);
     if (argc == 4 && std::strcmp(argv[1], "name") == 0)
         return name(argv[2], std::atoll(argv[3]));
-    std::fprintf(stderr, "usage: logchild crash|die|recover|recoverdie|hold|name ...\n");
+    std::fprintf(stderr, "usage: logchild crash|die|recover|recoverdie|hold|start|name ...\n");
     return 1;
 }

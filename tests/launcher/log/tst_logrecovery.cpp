@@ -13,7 +13,11 @@
 #include "testlogkey.h"
 
 #include <QtTest>
+#include <cerrno>
 #include <csignal>
+#include <cstring>
+#include <sys/mount.h>
+#include <sys/statvfs.h>
 #include <vector>
 
 namespace {
@@ -39,6 +43,53 @@ QByteArray bufferWithLines(const QList<QByteArray> &lines)
         buffer.write(line.constData(), size_t(line.size()));
     return QByteArray(reinterpret_cast<const char *>(memory.data()), int(memory.size()));
 }
+
+// A buffer file of this build holding the lines in its first region.
+QByteArray bufferFileWithLines(const QList<QByteArray> &lines)
+{
+    return bufferWithLines(lines) + QByteArray(153600 + 32, '\0');
+}
+
+QList<QByteArray> numberedLines(const char *word, int count)
+{
+    QList<QByteArray> lines;
+    for (int i = 1; i <= count; ++i)
+        lines.append(QByteArray("[I][2020-01-15 +1.0 10:11:12.000][4711, 4711][][a.cpp, f, 1][")
+                     + word + ' ' + QByteArray::number(i) + '\n');
+    return lines;
+}
+
+// A small disk of its own, mounted for one test and gone with it.
+class SmallDisk
+{
+public:
+    explicit SmallDisk(const QString &path)
+        : m_path(QFile::encodeName(path))
+    {
+        m_mounted = ::mount("tmpfs", m_path.constData(), "tmpfs", MS_NOSUID | MS_NODEV,
+                            "size=64m,mode=0700")
+            == 0;
+    }
+    ~SmallDisk()
+    {
+        if (m_mounted)
+            ::umount2(m_path.constData(), MNT_DETACH);
+    }
+    bool mounted() const { return m_mounted; }
+    qint64 used() const
+    {
+        struct statvfs disk
+        {
+        };
+        return ::statvfs(m_path.constData(), &disk) == 0
+            ? qint64(disk.f_blocks - disk.f_bfree) * qint64(disk.f_frsize)
+            : -1;
+    }
+
+private:
+    QByteArray m_path;
+    bool m_mounted = false;
+};
 
 void removeAll(const QString &folder)
 {
@@ -72,6 +123,9 @@ private slots:
     void bufferWithoutItsLogFile_data();
     void bufferWithoutItsLogFile();
     void runningInstanceIsLeftAlone();
+    void liveInstanceUnderAnotherNameIsLeftAlone();
+    void oversizedLeftOverOnASmallDisk_data();
+    void oversizedLeftOverOnASmallDisk();
     void killedDuringBlockWrite_data();
     void killedDuringBlockWrite();
     void twoStartsRecoverOnce();
@@ -207,6 +261,99 @@ void TestLogRecovery::runningInstanceIsLeftAlone()
     QVERIFY(!QFile::exists(buffer));
     for (const QString &name : QDir(m_log).entryList(QDir::Files))
         QVERIFY(QFile::remove(m_log + '/' + name));
+}
+
+void TestLogRecovery::liveInstanceUnderAnotherNameIsLeftAlone()
+{
+    // The name check cannot tell this buffer from a dead process's: the writer's lock must.
+    QProcess running;
+    running.start(m_child,
+                  { QStringLiteral("hold"), m_log, QStringLiteral("200"), QStringLiteral("200") });
+    QByteArray output;
+    QTRY_VERIFY2((output += running.readAll()).contains("ready"),
+                 (output + running.readAllStandardError()).constData());
+    const QString buffer = QStringLiteral("%1/pelrow_%2.mmap2").arg(m_log).arg(running.processId());
+    const QByteArray before = readFile(buffer);
+    QVERIFY(!before.isEmpty());
+    const QStringList logs
+        = QDir(m_log).entryList({ QStringLiteral("pelrow_*_%1.xlog").arg(running.processId()) });
+    QCOMPARE(logs.size(), 1);
+
+    QCOMPARE(recoverMmapBuffers(true, m_log, QStringLiteral("pelrow"),
+                                QString::fromLatin1(kTestLogPublicKey)),
+             QString());
+    QCOMPARE(readFile(buffer), before);
+
+    running.closeWriteChannel();
+    QVERIFY(running.waitForFinished(10000));
+    QCOMPARE(running.exitCode(), 0);
+    QVERIFY(!QFile::exists(buffer));
+    const DecodedLog log
+        = LogDecoder(kTestLogPrivateKey).decode(readFile(m_log + '/' + logs.first()));
+    QVERIFY(log.clean());
+    QCOMPARE(checkNumberedLines(log, "held line", 200), QString());
+    QCOMPARE(checkNumberedLines(log, "after line", 200), QString());
+    QVERIFY(log.lines().last().startsWith("$$$$$$$$$$"));
+    removeAll(m_log);
+}
+
+void TestLogRecovery::oversizedLeftOverOnASmallDisk_data()
+{
+    QTest::addColumn<bool>("ownId");
+    // ownId: the leftover carries the id of the start that finds it (an earlier process with
+    // that id), else of a process that has ended, whose log file is there
+    QTest::newRow("dead process") << false;
+    QTest::newRow("own id") << true;
+}
+
+void TestLogRecovery::oversizedLeftOverOnASmallDisk()
+{
+    QFETCH(bool, ownId);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const SmallDisk disk(dir.path());
+    if (!disk.mounted())
+        QSKIP(qPrintable(QStringLiteral("cannot mount a 64 MiB tmpfs on %1 (%2): needs root")
+                             .arg(dir.path(), QString::fromLocal8Bit(std::strerror(errno)))));
+    const QString folder = dir.path() + QStringLiteral("/log");
+    QVERIFY(QDir().mkpath(folder));
+
+    // A real buffer at the start of a sparse 2 GiB file.
+    const QString leftOver = ownId ? dir.path() + QStringLiteral("/leftover")
+                                   : folder + QStringLiteral("/pelrow_99999999.mmap2");
+    const QString deadLog = folder + QStringLiteral("/pelrow_20261226_160343_716623_99999999.xlog");
+    QVERIFY(writeFile(leftOver, bufferFileWithLines(numberedLines("leftover", 300))));
+    QFile sparse(leftOver);
+    QVERIFY(sparse.resize(qint64(2) << 30));
+    if (!ownId)
+        QVERIFY(writeFile(deadLog, QByteArray()));
+
+    QStringList starters;
+    for (int start = 0; start < 2; ++start) {
+        QProcess process;
+        QStringList arguments { QStringLiteral("start"), folder };
+        if (ownId && start == 0)
+            arguments << leftOver;
+        process.start(m_child, arguments);
+        QVERIFY(process.waitForStarted());
+        starters << QString::number(process.processId());
+        QVERIFY(process.waitForFinished(20000));
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(process.exitCode(), 0);
+        QVERIFY2(disk.used() < 4 * 1024 * 1024, qPrintable(QString::number(disk.used())));
+    }
+    QVERIFY(!QFile::exists(leftOver));
+    QCOMPARE(QDir(folder).entryList({ QStringLiteral("*.mmap2") }), QStringList());
+
+    // The leftover's lines once, in the dead process's log or in the first start's own.
+    const QString logPath = ownId ? folder + '/'
+            + QDir(folder)
+                  .entryList({ QStringLiteral("pelrow_*_%1.xlog").arg(starters.first()) })
+                  .value(0)
+                                  : deadLog;
+    const DecodedLog log = LogDecoder(kTestLogPrivateKey).decode(readFile(logPath));
+    QVERIFY(log.clean());
+    QCOMPARE(checkNumberedLines(log, "leftover", 300), QString());
 }
 
 void TestLogRecovery::killedDuringBlockWrite_data()

@@ -517,6 +517,7 @@ void openLogWriter(int mode, bool compress, const char *folder, const char *name
 
     started = std::chrono::steady_clock::now();
     std::string leftOver;
+    std::vector<std::string> notes;
     {
         BufferLock lock(state);
         state.bufferFilePath
@@ -536,8 +537,12 @@ void openLogWriter(int mode, bool compress, const char *folder, const char *name
             if (readable && mapBufferFile(state.mapping, state.bufferFilePath, readable)) {
                 uint8_t *memory = reinterpret_cast<uint8_t *>(state.mapping.data());
                 for (const BufferedBlock &block :
-                     bufferedBlocks(memory, readable, compress, publicKey))
-                    leftOver.append(reinterpret_cast<const char *>(block.data), block.length);
+                     bufferedBlocks(memory, readable, compress, publicKey)) {
+                    if (block.fault)
+                        notes.push_back(droppedBlockNote(block));
+                    else
+                        leftOver.append(reinterpret_cast<const char *>(block.data), block.length);
+                }
                 closeBufferFile(state.mapping);
             }
             if (sizeBufferFile(fd, 0, kLogBufferFileSize)) {
@@ -564,8 +569,10 @@ void openLogWriter(int mode, bool compress, const char *folder, const char *name
         state.writerThread = boost::thread(writerThreadLoop);
 
     const std::string mark = makeMarkInfo();
-    if (!leftOver.empty()) {
+    if (!leftOver.empty() || !notes.empty()) {
         writeTipLine("~~~~~ begin of mmap ~~~~~\n");
+        for (const std::string &note : notes)
+            writeTipLine("%s", note.c_str());
         writeLogData(leftOver.data(), leftOver.size());
         writeTipLine("~~~~~ end of mmap ~~~~~%s\n", mark.c_str());
     }

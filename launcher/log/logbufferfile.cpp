@@ -4,6 +4,7 @@
 #include <atomic>
 #include <boost/filesystem.hpp>
 #include <cerrno>
+#include <cstddef>
 #include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -133,6 +134,24 @@ void clearBufferMemory(uint8_t *memory, size_t size)
     std::memset(memory, 0, size);
 }
 
+const char *recoveredHeaderFault(const uint8_t *block, bool finished)
+{
+    const uint8_t magic = block[offsetof(LogBlockHeader, magic)];
+    if (magic < 6 || magic > 9)
+        return "magic";
+    // Line blocks count from 1; control blocks and uncompressed lines carry 0.
+    const uint16_t sequence = uint16_t(block[1] | block[2] << 8);
+    if ((magic == 7 || magic == 9) != (sequence != 0))
+        return "sequence";
+    if (block[offsetof(LogBlockHeader, beginHour)] > 23
+        || (finished && block[offsetof(LogBlockHeader, endHour)] > 23))
+        return "hour";
+    if (LogCrypt::dataLength(block)
+        > kLogBufferSize - LogCrypt::kHeaderLength - LogCrypt::kTailLength)
+        return "length";
+    return nullptr;
+}
+
 std::vector<BufferedBlock> bufferedBlocks(uint8_t *memory, size_t size, bool compress,
                                           const char *publicKey)
 {
@@ -145,11 +164,11 @@ std::vector<BufferedBlock> bufferedBlocks(uint8_t *memory, size_t size, bool com
         const uint8_t *region
             = record->region < 2 ? bufferRegion(memory, int(record->region)) : nullptr;
         if (record->magic == kLogWriteRecordMagic && region
-            && LogCrypt::isValidHeader(region, kLogBufferSize)) {
+            && !recoveredHeaderFault(region, true)) {
             const size_t length
                 = LogCrypt::kHeaderLength + LogCrypt::dataLength(region) + LogCrypt::kTailLength;
             // The block was finished before its write began: it is written as it stands.
-            if (length == record->length && length <= kLogBufferSize && region[length - 1] == 0
+            if (length == record->length && region[length - 1] == 0
                 && LogCrypt::dataLength(region) > 0) {
                 inFlight = int(record->region);
                 blocks.push_back({ region, length, record->fileOffset, 0 });
@@ -160,8 +179,15 @@ std::vector<BufferedBlock> bufferedBlocks(uint8_t *memory, size_t size, bool com
     std::vector<uint16_t> sequences;
     for (int index = 0; index < regions; ++index) {
         uint8_t *region = bufferRegion(memory, index);
-        if (index == inFlight || !LogCrypt::isValidHeader(region, kLogBufferSize))
+        // A cleared region starts with 0; anything else is a block or damage.
+        if (index == inFlight || region[0] == 0)
             continue;
+        // The live block is finished below, which sets its end hour.
+        if (const char *fault = recoveredHeaderFault(region, false)) {
+            live.push_back({ region, 0, kLogWriteNotBegun, 1 + index, fault });
+            sequences.push_back(0);
+            continue;
+        }
         const uint16_t sequence = uint16_t(region[1] | region[2] << 8);
         LogBlockBuffer buffer(region, kLogBufferSize, compress, publicKey);
         const LogBlockBuffer::View view = buffer.finishBlock();
@@ -171,8 +197,14 @@ std::vector<BufferedBlock> bufferedBlocks(uint8_t *memory, size_t size, bool com
         }
     }
     // Two live blocks only when the record was lost; the older sequence number goes first.
-    if (live.size() == 2 && uint16_t(sequences[0] - sequences[1]) < 0x8000)
+    if (live.size() == 2 && !live[0].fault && !live[1].fault
+        && uint16_t(sequences[0] - sequences[1]) < 0x8000)
         std::swap(live[0], live[1]);
     blocks.insert(blocks.end(), live.begin(), live.end());
     return blocks;
+}
+
+std::string droppedBlockNote(const BufferedBlock &block)
+{
+    return std::string("~~~~~ mmap block dropped, damaged header: ") + block.fault + " ~~~~~\n";
 }

@@ -148,6 +148,11 @@ RecoveryPlan planRecovery(const std::string &logPath, const std::vector<Buffered
     plan.from = error ? 0 : size;
     for (const BufferedBlock &block : blocks) {
         uint64_t at = 0;
+        // A dropped block's note is written in its place, like a block not written yet.
+        if (block.fault) {
+            plan.slots |= 1u << block.slot;
+            continue;
+        }
         switch (presenceInLog(logPath, block, &at)) {
         case Presence::Whole:
             break;
@@ -294,7 +299,11 @@ void recoverLogBuffer(bool compress, const std::string &folder, const std::strin
             }
             writeTipLine("~~~~~ begin of mmap ~~~~~\n");
             for (const BufferedBlock &block : blocks) {
-                if (plan.slots & (1u << block.slot))
+                if (!(plan.slots & (1u << block.slot)))
+                    continue;
+                if (block.fault)
+                    writeTipLine("%s", droppedBlockNote(block).c_str());
+                else
                     writeLogData(block.data, block.length);
             }
             writeTipLine("~~~~~ end of mmap ~~~~~%s\n", makeMarkInfo().c_str());

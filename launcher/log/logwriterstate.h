@@ -152,16 +152,26 @@ struct BufferedBlock
     size_t length = 0;
     uint64_t writeOffset = kLogWriteNotBegun; // where a write of it began, if one did
     int slot = 0; // 0: the block of the write record, 1 + n: the live block of region n
+    const char *fault = nullptr; // the header field out of range: the block is dropped
 };
 
+// Why a block found in buffer memory is not taken, or null when its header is whole and in
+// range: magic, sequence, hours (the end hour only when `finished`), and a data length that
+// leaves room for the end magic in the region.
+const char *recoveredHeaderFault(const uint8_t *block, bool finished);
 // The blocks of buffer memory of `size` bytes (a buffer file of this build or of earlier
 // ones), oldest first: the block whose write had not returned, then the live region's block,
-// which is finished in place (end hour, end magic) as taking it out does.
+// which is finished in place (end hour, end magic) as taking it out does. A region that
+// holds something other than a block whose header is in range yields an entry with `fault`
+// set and nothing to write: a process never leaves one, so it is damage, and writing it
+// would make the rest of the log unreadable.
 std::vector<BufferedBlock> bufferedBlocks(uint8_t *memory, size_t size, bool compress,
                                           const char *publicKey);
 // Clears `size` bytes of buffer memory, the block headers and the record first.
 void clearBufferMemory(uint8_t *memory, size_t size);
 
+// The text of the note that stands in the log for a dropped block.
+std::string droppedBlockNote(const BufferedBlock &block);
 // A plain block of the formatted text written straight to the log file.
 void writeTipLine(const char *format, ...) __attribute__((format(printf, 1, 2)));
 // Writes bytes (whole blocks) to the log file; takes the file mutex.

@@ -59,6 +59,14 @@ QList<QByteArray> numberedLines(const char *word, int count)
     return lines;
 }
 
+// Files written by the build before buffer files had two regions (tests/launcher/log/landed):
+// a closed log, and a killed process's log with its single-region buffer, stored without its
+// trailing zero bytes.
+QString landedFile(const char *name)
+{
+    return QStringLiteral(VUN_TEST_DATA_DIR "/landed/") + QLatin1String(name);
+}
+
 // A small disk of its own, mounted for one test and gone with it.
 class SmallDisk
 {
@@ -126,6 +134,9 @@ private slots:
     void liveInstanceUnderAnotherNameIsLeftAlone();
     void oversizedLeftOverOnASmallDisk_data();
     void oversizedLeftOverOnASmallDisk();
+    void damagedBlockHeader_data();
+    void damagedBlockHeader();
+    void randomBlockWithValidMagic();
     void killedDuringBlockWrite_data();
     void killedDuringBlockWrite();
     void twoStartsRecoverOnce();
@@ -356,6 +367,91 @@ void TestLogRecovery::oversizedLeftOverOnASmallDisk()
     QCOMPARE(checkNumberedLines(log, "leftover", 300), QString());
 }
 
+// A dead process's buffer file: `first` in its first region, a block of the lines "kept 1"
+// to "kept 50" in its second; recovered into that process's log after its earlier blocks.
+// The recovered log, or empty when the recovery left the buffer file.
+QByteArray recoverBesideKeptBlock(const QString &folder, const QByteArray &first)
+{
+    const QByteArray earlier = readFile(landedFile("crashed.xlog"));
+    const QString logPath = folder + QStringLiteral("/pelrow_20261226_160343_716623_99999999.xlog");
+    const QByteArray buffer
+        = first + bufferWithLines(numberedLines("kept", 50)) + QByteArray(32, '\0');
+    if (!writeFile(logPath, earlier)
+        || !writeFile(folder + QStringLiteral("/pelrow_99999999.mmap2"), buffer))
+        return QByteArray();
+    recoverMmapBuffers(true, folder, QStringLiteral("pelrow"),
+                       QString::fromLatin1(kTestLogPublicKey));
+    if (QFile::exists(folder + QStringLiteral("/pelrow_99999999.mmap2")))
+        return QByteArray();
+    const QByteArray log = readFile(logPath);
+    return log.startsWith(earlier) ? log : QByteArray();
+}
+
+void TestLogRecovery::damagedBlockHeader_data()
+{
+    QTest::addColumn<int>("at");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QByteArray>("fault");
+
+    // at, bytes: header bytes put over a real block of the lines "damaged 1" to "damaged 50"
+    // (-1: none); fault: the note that stands for the block, empty when it is taken
+    // clang-format off
+    //                                           at    bytes                  fault
+    QTest::newRow("whole header")            << -1  << QByteArray()        << QByteArray();
+    QTest::newRow("begin hour 24")           << 3   << QByteArray("\x18")  << QByteArray("hour");
+    QTest::newRow("begin hour 200")          << 3   << QByteArray("\xc8")  << QByteArray("hour");
+    QTest::newRow("end magic out of region") << 5   << QByteArray("\xb7\x57\x02\x00", 4)
+                                                                           << QByteArray("length");
+    QTest::newRow("length far beyond")       << 5   << QByteArray("\xff\xff\xff\x7f")
+                                                                           << QByteArray("length");
+    QTest::newRow("line block, sequence 0")  << 1   << QByteArray("\0\0", 2)
+                                                                           << QByteArray("sequence");
+    QTest::newRow("magic 5")                 << 0   << QByteArray("\x05")  << QByteArray("magic");
+    // clang-format on
+}
+
+void TestLogRecovery::damagedBlockHeader()
+{
+    QFETCH(int, at);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QByteArray, fault);
+    QByteArray first = bufferWithLines(numberedLines("damaged", 50));
+    if (at >= 0)
+        first.replace(at, bytes.size(), bytes);
+
+    const QByteArray recovered = recoverBesideKeptBlock(m_log, first);
+    QVERIFY(!recovered.isEmpty());
+    const DecodedLog log = LogDecoder(kTestLogPrivateKey).decode(recovered);
+    QVERIFY(log.clean());
+    QCOMPARE(checkNumberedLines(log, "kept", 50), QString());
+    QCOMPARE(checkNumberedLines(log, "damaged", fault.isEmpty() ? 50 : 0), QString());
+    const QByteArray note = "~~~~~ mmap block dropped, damaged header: " + fault + " ~~~~~";
+    QCOMPARE(log.lines().contains(note), !fault.isEmpty());
+    removeAll(m_log);
+}
+
+void TestLogRecovery::randomBlockWithValidMagic()
+{
+    const quint32 seed = QRandomGenerator::global()->generate();
+    qInfo("random block seed: %u", seed);
+    QRandomGenerator random(seed);
+    for (int round = 0; round < 64; ++round) {
+        QByteArray first(153600, '\0');
+        random.fillRange(reinterpret_cast<quint32 *>(first.data()), first.size() / 4);
+        first[0] = char(random.bounded(6, 10));
+        const QByteArray recovered = recoverBesideKeptBlock(m_log, first);
+        QVERIFY2(!recovered.isEmpty(), qPrintable(QString::number(round)));
+        const DecodedLog log = LogDecoder(kTestLogPrivateKey).decode(recovered);
+        QVERIFY2(log.damage.isEmpty(),
+                 qPrintable(QStringLiteral("seed %1, round %2: damage at %3")
+                                .arg(seed)
+                                .arg(round)
+                                .arg(log.damage.value(0).offset)));
+        QCOMPARE(checkNumberedLines(log, "kept", 50), QString());
+        removeAll(m_log);
+    }
+}
+
 void TestLogRecovery::killedDuringBlockWrite_data()
 {
     QTest::addColumn<int>("bytes");
@@ -436,14 +532,6 @@ void TestLogRecovery::twoStartsRecoverOnce()
         begins += block.text == "~~~~~ begin of mmap ~~~~~\n" ? 1 : 0;
     QCOMPARE(begins, 1);
     removeAll(m_log);
-}
-
-// Files written by the build before buffer files had two regions (tests/launcher/log/landed):
-// a closed log, and a killed process's log with its single-region buffer, stored without its
-// trailing zero bytes.
-QString landedFile(const char *name)
-{
-    return QStringLiteral(VUN_TEST_DATA_DIR "/landed/") + QLatin1String(name);
 }
 
 void TestLogRecovery::landedBuildLogDecodes()

@@ -4,6 +4,7 @@
 #include "logfiles.h"
 #include "logfilewrite.h"
 #include "logline.h"
+#include "logspinpause.h"
 #include "logwriterstate.h"
 
 #include <boost/filesystem.hpp>
@@ -288,7 +289,7 @@ void appendLineAsync(const LogKit::LineInfo *info, const char *text)
             state.combinerLeftAt.store(steadyNs(), std::memory_order_relaxed);
             state.bufferMutex.unlock();
         } else {
-            __builtin_ia32_pause();
+            logSpinPause();
         }
     }
     // A fatal line may be the last before the process ends: the writer wakes at once.
@@ -393,7 +394,7 @@ BufferLock::BufferLock(LogWriterState &state)
             m_state.bufferMutex.lock();
             break;
         }
-        __builtin_ia32_pause();
+        logSpinPause();
     }
     --m_state.priorityWaiters;
 }

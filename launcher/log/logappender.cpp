@@ -20,9 +20,6 @@ namespace {
 
 const char kBuildMark[] = __DATE__ "^^^" __TIME__;
 
-// How long a thread waiting for the buffer mutex spins before it sleeps on it.
-constexpr std::chrono::milliseconds kSpinLimit(2);
-
 // How long, after a caller let go of the buffer, the others leave it to that caller's next
 // line: about what formatting a line takes. Taking turns costs more than this: the new holder
 // fetches the level-9 compressor's tables (about 400 KiB) from the old holder's core.
@@ -264,7 +261,7 @@ void appendLineAsync(const LogKit::LineInfo *info, const char *text)
         if ((spin & 63) == 63) {
             const auto now = std::chrono::steady_clock::now();
             if (spin == 63)
-                spinUntil = now + kSpinLimit;
+                spinUntil = now + kLogSpinLimit;
             else
                 sleep = now > spinUntil;
         }
@@ -374,53 +371,6 @@ void buildPendingRecursion(const LogKit::LineInfo *info, const char *text, int d
 }
 
 } // namespace
-
-LogWriterState &logWriterState()
-{
-    static LogWriterState state;
-    return state;
-}
-
-BufferLock::BufferLock(LogWriterState &state)
-    : m_state(state)
-{
-    // Callers take no new turn while this waits, so the holder is done within a few lines.
-    // Spinning through that wait instead of sleeping on the mutex keeps the wake-up of a
-    // sleeping thread (milliseconds on a busy machine) out of every caller's way.
-    ++m_state.priorityWaiters;
-    const auto spinUntil = std::chrono::steady_clock::now() + kSpinLimit;
-    for (int spin = 0; !m_state.bufferMutex.try_lock(); ++spin) {
-        if ((spin & 63) == 63 && std::chrono::steady_clock::now() > spinUntil) {
-            m_state.bufferMutex.lock();
-            break;
-        }
-        logSpinPause();
-    }
-    --m_state.priorityWaiters;
-}
-
-BufferLock::~BufferLock()
-{
-    m_state.bufferMutex.unlock();
-}
-
-void notifyLogWriter()
-{
-    LogWriterState &state = logWriterState();
-    {
-        boost::lock_guard<boost::mutex> lock(state.wakeMutex);
-        state.wakePending = true;
-    }
-    state.wakeCondition.notify_all();
-}
-
-void requestLogWriterPass()
-{
-    LogWriterState &state = logWriterState();
-    state.passRequested.store(true);
-    if (state.writerDormant.load())
-        notifyLogWriter();
-}
 
 void writeTipLine(const char *format, ...)
 {

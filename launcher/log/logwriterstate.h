@@ -10,6 +10,7 @@
 #include <boost/thread/condition_variable.hpp>
 #include <boost/thread/mutex.hpp>
 #include <boost/thread/thread.hpp>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -23,6 +24,8 @@ constexpr size_t kLogControlTextSize = 4096;
 constexpr size_t kLogMarkSize = 512;
 constexpr int kLogWriterWaitMs = 15 * 60 * 1000;
 constexpr int64_t kLogMaxAgeSeconds = 20 * 24 * 60 * 60;
+// How long a thread waiting for the buffer mutex spins before it sleeps on it.
+constexpr std::chrono::milliseconds kLogSpinLimit(2);
 
 // The buffer file "<prefix>_<pid>.mmap2" holds two regions of kLogBufferSize bytes, each
 // empty or holding one block as a log file holds it, and behind them the write record:

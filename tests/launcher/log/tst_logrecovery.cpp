@@ -130,8 +130,8 @@ private slots:
     void dumpLogsAreCopiedOnce();
     void bufferWithoutItsLogFile_data();
     void bufferWithoutItsLogFile();
+    void runningInstanceIsLeftAlone_data();
     void runningInstanceIsLeftAlone();
-    void liveInstanceUnderAnotherNameIsLeftAlone();
     void oversizedLeftOverOnASmallDisk_data();
     void oversizedLeftOverOnASmallDisk();
     void damagedBlockHeader_data();
@@ -246,55 +246,42 @@ void TestLogRecovery::bufferWithoutItsLogFile()
     QCOMPARE(QDir(m_log).entryList(QDir::Files), QStringList());
 }
 
-void TestLogRecovery::runningInstanceIsLeftAlone()
+void TestLogRecovery::runningInstanceIsLeftAlone_data()
 {
-    // The second process must run under the client's executable name.
-    QTemporaryDir install;
-    const QString pelrow = install.path() + QStringLiteral("/pelrow");
-    QVERIFY(QFile::copy(m_child, pelrow));
-    QProcess running;
-    running.start(pelrow, { QStringLiteral("hold"), m_log, QStringLiteral("20") });
-    QByteArray output;
-    QTRY_VERIFY2((output += running.readAll()).contains("ready"),
-                 (output + running.readAllStandardError()).constData());
-    const QString buffer = QStringLiteral("%1/pelrow_%2.mmap2").arg(m_log).arg(running.processId());
-    const QByteArray before = readFile(buffer);
-    QVERIFY(!before.isEmpty());
-
-    const QString report = recoverMmapBuffers(true, m_log, QStringLiteral("pelrow"),
-                                              QString::fromLatin1(kTestLogPublicKey));
-    QCOMPARE(report, QStringLiteral("exist process:pelrow.exe %1").arg(running.processId()));
-    QCOMPARE(readFile(buffer), before);
-
-    running.closeWriteChannel();
-    QVERIFY(running.waitForFinished(10000));
-    QCOMPARE(running.exitCode(), 0);
-    QVERIFY(!QFile::exists(buffer));
-    for (const QString &name : QDir(m_log).entryList(QDir::Files))
-        QVERIFY(QFile::remove(m_log + '/' + name));
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<bool>("reported");
+    // program: the running instance's executable name; reported: the start's name check
+    // knows it (else only the writer's lock on its buffer keeps the start away)
+    QTest::newRow("client's name") << QStringLiteral("pelrow") << true;
+    QTest::newRow("another name") << QStringLiteral("classroom") << false;
 }
 
-void TestLogRecovery::liveInstanceUnderAnotherNameIsLeftAlone()
+void TestLogRecovery::runningInstanceIsLeftAlone()
 {
-    // The name check cannot tell this buffer from a dead process's: the writer's lock must.
+    QFETCH(QString, program);
+    QFETCH(bool, reported);
+    QTemporaryDir install;
+    const QString executable = install.path() + '/' + program;
+    QVERIFY(QFile::copy(m_child, executable));
     QProcess running;
-    running.start(m_child,
+    running.start(executable,
                   { QStringLiteral("hold"), m_log, QStringLiteral("200"), QStringLiteral("200") });
     QByteArray output;
     QTRY_VERIFY2((output += running.readAll()).contains("ready"),
                  (output + running.readAllStandardError()).constData());
-    const QString buffer = QStringLiteral("%1/pelrow_%2.mmap2").arg(m_log).arg(running.processId());
+    const QString pid = QString::number(running.processId());
+    const QString buffer = QStringLiteral("%1/pelrow_%2.mmap2").arg(m_log, pid);
     const QByteArray before = readFile(buffer);
     QVERIFY(!before.isEmpty());
-    const QStringList logs
-        = QDir(m_log).entryList({ QStringLiteral("pelrow_*_%1.xlog").arg(running.processId()) });
+    const QStringList logs = QDir(m_log).entryList({ QStringLiteral("pelrow_*_%1.xlog").arg(pid) });
     QCOMPARE(logs.size(), 1);
 
-    QCOMPARE(recoverMmapBuffers(true, m_log, QStringLiteral("pelrow"),
-                                QString::fromLatin1(kTestLogPublicKey)),
-             QString());
+    const QString report = recoverMmapBuffers(true, m_log, QStringLiteral("pelrow"),
+                                              QString::fromLatin1(kTestLogPublicKey));
+    QCOMPARE(report, reported ? QStringLiteral("exist process:pelrow.exe ") + pid : QString());
     QCOMPARE(readFile(buffer), before);
 
+    // It goes on logging and closes: its log is readable to the end.
     running.closeWriteChannel();
     QVERIFY(running.waitForFinished(10000));
     QCOMPARE(running.exitCode(), 0);

@@ -1,5 +1,6 @@
 #include "logbufferlock.h"
 
+#include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -43,6 +44,9 @@ LogBufferLock::LogBufferLock(const std::string &path, Mode mode)
     bool replaced = false;
     if (mode == Mode::Existing) {
         m_fd = openLocked(path, O_RDWR, &replaced);
+        // A file that cannot be written is still locked, read and deleted.
+        if (m_fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM))
+            m_fd = openLocked(path, O_RDONLY, &replaced);
         return;
     }
     // A start that deleted the file just now leaves the name free: the next try makes it.

@@ -21,7 +21,8 @@ public:
 
     // True when this object holds the lock on the file that `path` still names.
     bool held() const { return m_fd >= 0; }
-    // The locked file, open for reading and writing; -1 when not held. Owned by this object.
+    // The locked file, open for reading and writing (for reading only when an existing file
+    // cannot be written); -1 when not held. Owned by this object.
     int fd() const { return m_fd; }
 
 private:

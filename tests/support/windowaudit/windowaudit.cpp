@@ -164,14 +164,14 @@ void checkButton(QAbstractButton *button, const QString &where, QStringList &fau
     }
 }
 
-void checkLabel(QLabel *label, const QString &where, QStringList &faults)
+// How wide the ink of a label's text is, laid out as the label lays it out: the advance of
+// a text includes the side bearings of its last glyph, which may run past the room unseen.
+int inkWidth(const QLabel *label, int advance)
 {
-    if (label->wordWrap() || label->text().isEmpty() || !label->pixmap(Qt::ReturnByValue).isNull()
-        || label->movie())
-        return;
-    const QRect room = label->contentsRect().marginsRemoved(
-        QMargins(label->margin(), label->margin(), label->margin(), label->margin()));
-    int needed = 0;
+    QImage picture(advance + 16, qMax(1, label->height()) * 4, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.translate(8, 0);
     const bool rich = label->textFormat() == Qt::RichText
         || (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text()));
     if (rich) {
@@ -179,11 +179,40 @@ void checkLabel(QLabel *label, const QString &where, QStringList &faults)
         document.setDefaultFont(label->font());
         document.setDocumentMargin(0);
         document.setHtml(label->text());
-        needed = qCeil(document.idealWidth());
+        document.drawContents(&painter);
     } else {
-        needed = textWidth(label->fontMetrics(), label->text());
+        painter.setFont(label->font());
+        painter.setPen(Qt::black);
+        painter.drawText(QRect(0, 0, advance + 8, picture.height()), Qt::AlignLeft | Qt::AlignTop,
+                         label->text());
     }
-    if (needed > room.width())
+    painter.end();
+    int left = picture.width();
+    int right = -1;
+    for (int y = 0; y < picture.height(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(picture.constScanLine(y));
+        for (int x = 0; x < picture.width(); ++x)
+            if (qAlpha(line[x]) != 0) {
+                left = qMin(left, x);
+                right = qMax(right, x);
+            }
+    }
+    return right < left ? 0 : right - left + 1;
+}
+
+void checkLabel(QLabel *label, const QString &where, QStringList &faults)
+{
+    if (label->wordWrap() || label->text().isEmpty() || !label->pixmap(Qt::ReturnByValue).isNull()
+        || label->movie())
+        return;
+    const QRect room = label->contentsRect().marginsRemoved(
+        QMargins(label->margin(), label->margin(), label->margin(), label->margin()));
+    // What the label itself asks for, as a layout is told: its text laid out the way the
+    // label lays it out (plain or rich), less its margins.
+    const QMargins margins = label->contentsMargins();
+    const int needed
+        = label->sizeHint().width() - margins.left() - margins.right() - 2 * label->margin();
+    if (needed > room.width() && inkWidth(label, needed) > room.width())
         faults << where
                 + QStringLiteral(": text \"%1\" needs %2 pixels, has %3")
                       .arg(label->text().left(60))

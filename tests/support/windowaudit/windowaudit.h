@@ -12,8 +12,8 @@
 //   rendering on a transparent ground stays transparent);
 // - a button without room to draw: its contents box (after the sheet's borders and padding)
 //   is empty or smaller than its icon;
-// - a button, check box, radio button or one-line label whose text is wider than its room
-//   (a text elided on purpose fits its room and passes);
+// - a button, check box or radio button whose text is wider than its room, a one-line label
+//   whose text's ink is (a text elided on purpose fits its room and passes);
 // - a visible widget of zero width or height;
 // - a widget lying outside its window (widgets inside a scrolling viewport excepted: they
 //   are clipped by it on purpose).

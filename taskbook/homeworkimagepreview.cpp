@@ -29,6 +29,15 @@ const int kTitleBarHeight = 32;
 const int kToolBarHeight = 60;
 const int kGap = 16;
 const int kSpinnerTimeoutMs = 10000;
+
+// A picture of the homework pictures with its greyed image for a disabled button.
+QIcon pictureIcon(const QString &picture)
+{
+    const QString base = QStringLiteral(":/homework/images/homework/") + picture;
+    QIcon icon(base + ".svg");
+    icon.addFile(base + "_disabled.svg", QSize(), QIcon::Disabled);
+    return icon;
+}
 } // namespace
 
 HomeworkImagePreview::HomeworkImagePreview(const QJsonArray &list, int index, bool editAllowed,
@@ -168,10 +177,7 @@ QPushButton *HomeworkImagePreview::toolButton(const QString &objectName, const Q
     button->setFixedSize(36, 36);
     button->setCursor(Qt::ArrowCursor);
     // The hovered picture comes from the style sheet (see the back button).
-    const QString base = QStringLiteral(":/homework/images/homework/") + picture;
-    QIcon icon(base + ".svg");
-    icon.addFile(base + "_disabled.svg", QSize(), QIcon::Disabled);
-    button->setIcon(icon);
+    button->setIcon(pictureIcon(picture));
     button->setIconSize(QSize(20, 20));
     return button;
 }
@@ -324,10 +330,7 @@ void HomeworkImagePreview::buildFloatingButtons()
         auto *button = new QPushButton(this);
         button->setObjectName(name);
         button->setFixedSize(50, 50);
-        const QString base = QStringLiteral(":/homework/images/homework/") + picture;
-        QIcon icon(base + ".svg");
-        icon.addFile(base + "_disabled.svg", QSize(), QIcon::Disabled);
-        button->setIcon(icon);
+        button->setIcon(pictureIcon(picture));
         button->setIconSize(QSize(24, 24));
         return button;
     };

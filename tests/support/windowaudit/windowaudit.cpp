@@ -118,20 +118,20 @@ void checkButton(QAbstractButton *button, const QString &where, QStringList &fau
         return;
     }
 
+    // Check boxes and radio buttons: the text's room beside the indicator.
+    auto beside = [button](QStyle::SubElement element) {
+        QStyleOptionButton option;
+        option.initFrom(button);
+        option.text = button->text();
+        return button->style()->subElementRect(element, &option, button);
+    };
     QRect room = button->contentsRect();
     if (push)
         room = pushButtonContents(push);
-    else if (auto *check = qobject_cast<QCheckBox *>(button)) {
-        QStyleOptionButton option;
-        option.initFrom(check);
-        option.text = check->text();
-        room = check->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, check);
-    } else if (auto *radio = qobject_cast<QRadioButton *>(button)) {
-        QStyleOptionButton option;
-        option.initFrom(radio);
-        option.text = radio->text();
-        room = radio->style()->subElementRect(QStyle::SE_RadioButtonContents, &option, radio);
-    }
+    else if (qobject_cast<QCheckBox *>(button))
+        room = beside(QStyle::SE_CheckBoxContents);
+    else if (qobject_cast<QRadioButton *>(button))
+        room = beside(QStyle::SE_RadioButtonContents);
     if (room.width() <= 0 || room.height() <= 0) {
         faults << where
                 + QStringLiteral(": no room to draw in (%1 x %2 inside %3 x %4)")

@@ -89,9 +89,6 @@ ImCloudDiskTabWidget::ImCloudDiskTabWidget(QWidget *parent)
     , downloadWidget(nullptr)
 {
     setObjectName("ImCloudDiskTabWidget");
-    // The buttons of this page are pictures or fixed-size tabs: no padding or height from the
-    // application's sheet, which would leave them no room to draw in.
-    setStyleSheet("QPushButton{padding:0px;min-height:0px;}");
 
     // Stack.
     stackedWidget->setObjectName("stackedWidget");

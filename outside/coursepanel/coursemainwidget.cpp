@@ -14,6 +14,7 @@ CourseMainWidget::CourseMainWidget(QWidget *parent)
     // engine only when it is asked for.
     auto *homework = new QPushButton(tr("Homework"), this);
     homework->setObjectName(QStringLiteral("homeworkButton"));
+    homework->setProperty("textButton", true);
     auto *pageLayout = static_cast<QVBoxLayout *>(layout());
     pageLayout->insertWidget(2, homework, 0, Qt::AlignHCenter);
     connect(homework, &QPushButton::clicked, this, [this, homework, pageLayout] {

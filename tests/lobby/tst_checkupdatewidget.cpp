@@ -4,6 +4,7 @@
 #include "journal.h"
 #include "pages/checkupdatewidget.h"
 #include "testenv.h"
+#include "windowaudit.h"
 
 #include <QEventLoop>
 #include <QJsonArray>
@@ -71,6 +72,7 @@ class TestCheckUpdateWidget : public QObject
 private slots:
     void initTestCase()
     {
+        WindowAudit::applyClientLooks();
         QCoreApplication::setApplicationVersion(kVersion);
         CoreEngineControl::signIn(CoreEngineControl::demoUser("teacher"));
         CoreEngineControl::setServerUrl(kServer);
@@ -131,6 +133,7 @@ private slots:
         QVERIFY(tip()->openExternalLinks());
         QCOMPARE(shows("recheckBtn_meeting"), recheck);
         QCOMPARE(shows("updateBtn_meeting"), update);
+        VUN_AUDIT_WINDOW(window);
     }
 
     void failedAnswerKeepsShownState()

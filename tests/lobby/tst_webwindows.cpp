@@ -7,6 +7,7 @@
 #include "sharedui.h"
 #include "testenv.h"
 #include "widgetkit.h"
+#include "windowaudit.h"
 
 #include <QDesktopServices>
 #include <QTemporaryDir>
@@ -63,6 +64,7 @@ public slots:
 private slots:
     void initTestCase()
     {
+        WindowAudit::applyClientLooks();
         QStandardPaths::setTestModeEnabled(true);
         QVERIFY(server.isValid());
         writePage("/client/pages/notice/index.html", "myHelpCenter");
@@ -172,6 +174,25 @@ private slots:
         QVERIFY(!finance->isVisible());
         QVERIFY(view);
         delete finance.data();
+    }
+
+    // Both windows with their pages loaded: the title bar's text and glyphs drawn whole.
+    void windowsAreDrawnWhole_data()
+    {
+        QTest::addColumn<bool>("help");
+        QTest::newRow("help") << true;
+        QTest::newRow("finance") << false;
+    }
+    void windowsAreDrawnWhole()
+    {
+        QFETCH(bool, help);
+        QScopedPointer<QWidget> window(help ? static_cast<QWidget *>(new HelpCenterWidget)
+                                            : new FinanceCenterWidget);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.data()));
+        VunWebView *view = window->findChild<VunWebView *>();
+        QTRY_COMPARE_WITH_TIMEOUT(title(view), QStringLiteral("bridge"), 20000);
+        VUN_AUDIT_WINDOW(window.data());
     }
 };
 

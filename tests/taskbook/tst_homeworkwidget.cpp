@@ -6,6 +6,7 @@
 #include "homeworkwidget.h"
 #include "journal.h"
 #include "sharedui/imsignalobject.h"
+#include "windowaudit.h"
 
 #include <QFile>
 #include <QScreen>
@@ -68,6 +69,7 @@ class TestHomeworkWidget : public QObject
 private slots:
     void initTestCase()
     {
+        WindowAudit::applyClientLooks();
         qRegisterMetaType<QJsonArray>();
         QVERIFY(service.start());
         QVERIFY(other.start());
@@ -91,6 +93,14 @@ private slots:
     {
         setHomeworkUrl(QString());
         Journal::clear();
+    }
+
+    // The list page, loaded, as a window of its own: nothing of it drawn broken.
+    void listPageIsDrawnWhole()
+    {
+        QScopedPointer<HomeworkWidget> widget(openList());
+        QVERIFY(QTest::qWaitForWindowExposed(widget.data()));
+        VUN_AUDIT_WINDOW(widget.data());
     }
 
     // The page reaches the list page's own methods; a sub page opens only for the page's

@@ -3,6 +3,7 @@
 #include "updatewidget.h"
 #include "utils.h"
 #include "vunmessagebox.h"
+#include "windowaudit.h"
 
 #include <QLabel>
 #include <QProgressBar>
@@ -258,6 +259,7 @@ private slots:
         QCOMPARE(pixelOf(image, bar, QPoint(10, 3)), chunk);
         QVERIFY(window.findChild<QLabel *>("stateLabel" + suffix));
         QVERIFY(window.findChild<QLabel *>("progressValueLabel" + suffix));
+        VUN_AUDIT_WINDOW(&window);
     }
 
 private:

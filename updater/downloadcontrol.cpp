@@ -14,14 +14,8 @@
 
 namespace {
 
-const int redirectLimit = 10;
 // No package comes near this size; a larger answer is a fault of the server.
 const qint64 sizeCeiling = qint64(4) * 1024 * 1024 * 1024;
-
-bool isRedirect(int status)
-{
-    return status == 301 || status == 302 || status == 303 || status == 305 || status == 307;
-}
 
 } // namespace
 
@@ -86,7 +80,7 @@ bool DownloadControl::startDownload(QString url, QString filePath, int threadCou
 
 qint64 DownloadControl::fileSize(const QString &url)
 {
-    if (sizeRedirectCount > redirectLimit) {
+    if (sizeRedirectCount > Utils::redirectLimit) {
         emit getDownloadFileSizeErrorSignal(tr("Download file error"));
         return -1;
     }
@@ -102,7 +96,7 @@ qint64 DownloadControl::fileSize(const QString &url)
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     qDebug() << "get files sizes ==== http_status: " << status;
 
-    if (isRedirect(status)) {
+    if (Utils::isRedirect(status)) {
         const QUrl location = reply->header(QNetworkRequest::LocationHeader).toUrl();
         const QString next = reply->url().resolved(location).toString();
         ++sizeRedirectCount;

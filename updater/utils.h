@@ -89,6 +89,12 @@ public:
     // logged. Skipped, with a log line, when no upload secret is configured.
     static void uploadLog(const QString &logFilePath);
 
+    // The one redirect rule of every request of the updater: the statuses followed as
+    // redirects (301, 302, 303, 305, 307; not 308), and how many are followed before the
+    // answer after the last one counts as a redirect loop.
+    static bool isRedirect(int httpStatus);
+    static const int redirectLimit;
+
     // The sentence for a network error (translated), or `errorString` for codes without one.
     static QString networkErrorText(QNetworkReply::NetworkError code, const QString &errorString);
 };

@@ -4,12 +4,14 @@
 #include "utils.h"
 #include "vunnetworkaccessmanager.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QTimer>
 #include <QtDebug>
 
 namespace {
@@ -91,7 +93,31 @@ qint64 DownloadControl::fileSize(const QString &url)
     request.setRawHeader("Accept-Encoding", "identity");
     QNetworkReply *reply = manager.head(request);
     connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    // A server that takes the request and never answers would keep the run downloading for
+    // ever: the ranges' stall check, where any answer is progress.
+    bool stalled = false;
+    int stallCount = 0;
+    QTimer stallTimer;
+    stallTimer.setInterval(stallInterval);
+    stallTimer.setTimerType(Qt::PreciseTimer);
+    connect(&stallTimer, &QTimer::timeout, &loop, [&]() {
+        qDebug() << ">>>>size request timeout check!" << stallCount;
+        if (stallCount++ >= 1) {
+            stalled = true;
+            reply->abort();
+        }
+    });
+    stallTimer.start();
     loop.exec();
+    stallTimer.stop();
+    if (stalled) {
+        delete reply;
+        hasError = true;
+        emit downloadErrorSignal(
+            QCoreApplication::translate("DownloadThread", "The current network is unstable"),
+            false);
+        return -1;
+    }
 
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     qDebug() << "get files sizes ==== http_status: " << status;

@@ -29,6 +29,11 @@ public:
     // An error has been reported for the current download; a later finish is to be ignored.
     bool hasError = false;
 
+    // The size request's stall check runs every `stallInterval` ms, as the ranges' does: the
+    // second check in a row without an answer ends the download with downloadErrorSignal.
+    // Tests may shorten it; the product keeps 30000.
+    void setStallInterval(int ms) { stallInterval = ms; }
+
 signals:
     void getDownloadFileSizeErrorSignal(QString errorString);
     void downloadErrorSignal(QString errorString, bool isUploadLog);
@@ -57,4 +62,5 @@ private:
     qint64 readySize = 0;
     qint64 totalSize = 0;
     QList<DownloadThread *> threads;
+    int stallInterval = 30000;
 };

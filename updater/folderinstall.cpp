@@ -14,16 +14,24 @@ namespace {
 
 const qint64 copyChunk = 1024 * 1024;
 
-QString leftoverName(const QString &target)
-{
-    const QString group = QUuid::createUuid().toString().section(QLatin1Char('-'), 1, 1);
-    return target + QLatin1Char('.') + Utils::leftoverWord + group;
-}
-
 bool present(const QString &path)
 {
     const QFileInfo info(path);
     return info.exists() || info.isSymLink();
+}
+
+// A leftover name no file has yet. The marker has only four hexadecimal digits: among the
+// thousands of files of an install, a new file and the kept one of the same target (or the
+// leftover of an earlier run) would otherwise share a name now and then, and one would be
+// written over the other.
+QString leftoverName(const QString &target)
+{
+    for (;;) {
+        const QString group = QUuid::createUuid().toString().section(QLatin1Char('-'), 1, 1);
+        const QString name = target + QLatin1Char('.') + Utils::leftoverWord + group;
+        if (!present(name))
+            return name;
+    }
 }
 
 bool sameContent(const QString &a, const QString &b)
@@ -247,7 +255,9 @@ bool FolderInstall::writeCopy(const QString &source, const QString &temporary, F
     }
     // Unbuffered: a refused write shows at once, with the reason the system gave.
     QFile out(temporary);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
+    // Never over an existing file: the name was chosen free, and a file that took it since is
+    // not ours to overwrite.
+    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) {
         fail(errno == ENOSPC || errno == EDQUOT ? Failure::DiskFull : Failure::FileInUse,
              temporary);
         return false;

@@ -168,7 +168,14 @@ void TestKilledInstall::startSecondStage(QProcess &process, const QString &stopA
 
 void TestKilledInstall::expectComplete() const
 {
-    QVERIFY(installedFiles() == m_v2);
+    const QMap<QString, QByteArray> files = installedFiles();
+    QStringList differing;
+    for (const QString &name : files.keys() + m_v2.keys()) {
+        if (files.value(name) != m_v2.value(name) || !files.contains(name) || !m_v2.contains(name))
+            differing << name;
+    }
+    differing.removeDuplicates();
+    QVERIFY2(differing.isEmpty(), qPrintable(differing.join(QLatin1Char(' '))));
     QSettings settings(settingsPath(), QSettings::IniFormat);
     QVERIFY(!settings.contains(QStringLiteral("old")));
     QCOMPARE(settings.value(QStringLiteral("edited")).toString(), QStringLiteral("2"));

@@ -124,7 +124,8 @@ void UpdateControl::analyzeFixUpdatePacket()
     ExtractArguments *arguments = ExtractArguments::instance();
     const QString program = folder + QLatin1Char('/') + Platform::exeName(updaterProgram);
     makeExecutable(program);
-    // The new updater makes its own run in this work folder: it must find it free.
+    // The new updater makes its own run over this installation and work folder: it must find
+    // them free.
     RunLock::release();
     for (int attempt = 0; attempt < startAttempts; ++attempt) {
         // From here on this run never takes the self-update road again, also after restarts.
@@ -137,8 +138,8 @@ void UpdateControl::analyzeFixUpdatePacket()
             return;
         }
     }
-    // No new updater took the run over: this one goes on and holds the work folder again.
-    RunLock::acquire(workDir);
+    // No new updater took the run over: this one goes on and holds the locks again.
+    RunLock::acquire(installPath, workDir);
     emitStep(StepFixUpdatePacketError, tr("Call new updater error"));
     startDownloadInstaller();
 }

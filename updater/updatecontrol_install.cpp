@@ -13,12 +13,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QJsonValue>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QtDebug>
+#include <algorithm>
 
 namespace {
 
@@ -44,6 +47,53 @@ bool isBlankSettingsKey(const QString &key)
     QString rest = key;
     rest.remove(QLatin1Char('/'));
     return rest.trimmed().isEmpty();
+}
+
+// A settings key as QSettings reads it: no slash at either end, none doubled.
+QString normalizedKey(QString key)
+{
+    key.replace(QRegularExpression(QStringLiteral("/+")), QStringLiteral("/"));
+    while (key.startsWith(QLatin1Char('/')))
+        key.remove(0, 1);
+    while (key.endsWith(QLatin1Char('/')))
+        key.chop(1);
+    return key;
+}
+
+// Whether the settings file `edited` holds what the edits make of `original`: every value
+// that was neither deleted nor replaced as it was, every value added, nothing deleted left.
+// QSettings can report a write that a full disk cut short as a success.
+bool holdsTheEdits(const QString &original, const QString &edited, const QJsonArray &deletions,
+                   const QMap<QString, QString> &additions)
+{
+    const QSettings before(original, QSettings::IniFormat);
+    const QSettings after(edited, QSettings::IniFormat);
+    if (before.status() != QSettings::NoError || after.status() != QSettings::NoError)
+        return false;
+    QStringList deleted;
+    for (const QJsonValue &key : deletions) {
+        if (key.isString() && !isBlankSettingsKey(key.toString()))
+            deleted << normalizedKey(key.toString());
+    }
+    QMap<QString, QString> added;
+    for (auto it = additions.constBegin(); it != additions.constEnd(); ++it) {
+        if (!isBlankSettingsKey(it.key()))
+            added.insert(normalizedKey(it.key()), it.value());
+    }
+    for (const QString &key : before.allKeys()) {
+        if (added.contains(key))
+            continue;
+        const bool gone = std::any_of(deleted.cbegin(), deleted.cend(), [&key](const QString &d) {
+            return key == d || key.startsWith(d + QLatin1Char('/'));
+        });
+        if (gone ? after.contains(key) : after.value(key) != before.value(key))
+            return false;
+    }
+    for (auto it = added.constBegin(); it != added.constEnd(); ++it) {
+        if (after.value(it.key()).toString() != it.value())
+            return false;
+    }
+    return true;
 }
 
 QString languageWord(const QString &lang)
@@ -381,8 +431,10 @@ QString UpdateControl::settingsPath() const
 
 bool UpdateControl::saveSettings(const QByteArray &content) const
 {
+    // Unbuffered: a buffered write that fails only when the file is closed is not seen by
+    // the commit, which would then put a file cut short in place of the settings.
     QSaveFile file(settingsPath());
-    if (!file.open(QIODevice::WriteOnly)
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)
         || Utils::writeFileData(file, content.constData(), content.size()) != content.size()) {
         qDebug() << "settings write failed:" << settingsPath() << file.errorString();
         file.cancelWriting();
@@ -446,7 +498,8 @@ bool UpdateControl::modifySettings()
             return false;
         }
     }
-    if (!edited.open(QIODevice::ReadOnly)) {
+    if (!holdsTheEdits(path, copy, config->settingsDelete, config->settingsAdd)
+        || !edited.open(QIODevice::ReadOnly)) {
         qDebug() << "settings cannot be edited:" << copy;
         return false;
     }

@@ -15,7 +15,10 @@
 #include <QSettings>
 #include <QtTest>
 #include <cerrno>
+#include <cstring>
 #include <functional>
+#include <sys/mount.h>
+#include <unistd.h>
 
 namespace {
 
@@ -48,6 +51,7 @@ private slots:
     void putsTheOldVersionBackOnAFullDisk();
     void keepsEveryFileWhenRenamesFail_data();
     void keepsEveryFileWhenRenamesFail();
+    void failsTheInstallWhenSettingsCannotBeSaved_data();
     void failsTheInstallWhenSettingsCannotBeSaved();
     void skipsDeletionsOutside_data();
     void skipsDeletionsOutside();
@@ -540,10 +544,46 @@ void TestInstall::keepsEveryFileWhenRenamesFail()
     QCOMPARE(DebugCapture::lines().filter(QStringLiteral("put back failed:")).size(), kept);
 }
 
+void TestInstall::failsTheInstallWhenSettingsCannotBeSaved_data()
+{
+    QTest::addColumn<bool>("fullDisk"); // a full file system; false: the writer refuses
+    QTest::newRow("writes refused") << false;
+    QTest::newRow("full file system") << true;
+}
+
 void TestInstall::failsTheInstallWhenSettingsCannotBeSaved()
 {
-    const QString settingsPath = m_sandbox->data() + QStringLiteral("/settings.ini");
+    QFETCH(bool, fullDisk);
+    QString settingsPath = m_sandbox->data() + QStringLiteral("/settings.ini");
+    // The client's data folder on a small file system of its own, filled up.
+    const QString small = m_sandbox->root() + QStringLiteral("/small");
+    struct Unmount
+    {
+        QString path;
+        ~Unmount()
+        {
+            if (!path.isEmpty())
+                ::umount2(QFile::encodeName(path).constData(), MNT_DETACH);
+        }
+    } unmount;
+    if (fullDisk) {
+        if (::geteuid() != 0)
+            QSKIP("mounting a small file system needs root; not root here");
+        QVERIFY(QDir().mkpath(small));
+        QVERIFY2(::mount("tmpfs", QFile::encodeName(small).constData(), "tmpfs", 0, "size=64k")
+                     == 0,
+                 ::strerror(errno));
+        unmount.path = small;
+        ExtractArguments::instance()->dataDir = small;
+        settingsPath = small + QStringLiteral("/settings.ini");
+    }
     QVERIFY(UpdateFixture::writeFile(settingsPath, "[General]\nold=1\n"));
+    if (fullDisk) {
+        QFile filler(small + QStringLiteral("/filler"));
+        QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+        const QByteArray block(4096, 'x');
+        while (filler.write(block) == block.size()) { }
+    }
     const QString client = m_sandbox->installed(QStringLiteral("pelrow"));
     QVERIFY(UpdateFixture::installFakeProgram(client));
     installVersion1();
@@ -557,14 +597,16 @@ void TestInstall::failsTheInstallWhenSettingsCannotBeSaved()
 
     // The data folder's disk is full: the settings file cannot be written, the files of the
     // installation can.
-    int refused = 0;
-    Utils::setFileWriter([&](QFileDevice &file, const char *data, qint64 size) -> qint64 {
-        if (!file.fileName().endsWith(QLatin1String("settings.ini")))
-            return file.write(data, size);
-        ++refused;
-        errno = ENOSPC;
-        return -1;
-    });
+    int refused = fullDisk ? 1 : 0;
+    if (!fullDisk) {
+        Utils::setFileWriter([&](QFileDevice &file, const char *data, qint64 size) -> qint64 {
+            if (!file.fileName().endsWith(QLatin1String("settings.ini")))
+                return file.write(data, size);
+            ++refused;
+            errno = ENOSPC;
+            return -1;
+        });
+    }
     UpdateRun run;
     const bool ended = run.run();
     Utils::setFileWriter({});

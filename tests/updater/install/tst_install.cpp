@@ -85,6 +85,9 @@ private:
                                   const QStringList &deletions = { QStringLiteral("obsolete.dll"),
                                                                    QStringLiteral("missing.dll") });
     void expectVersion2Installed();
+    // The v1 installation with the client program "pelrow", and the incremental package that
+    // replaces it too, with a settings edit (deletes "old", adds "new").
+    void serveClientUpdate();
     // Every file and folder below `folder` with its content (folders: "<dir>").
     static QMap<QString, QByteArray> snapshot(const QString &folder);
 
@@ -161,6 +164,18 @@ UpdateDescription TestInstall::description(const QByteArray &partialMd5,
                            app + QStringLiteral(".patch") });
     description.setDeletions(deletions);
     return description;
+}
+
+void TestInstall::serveClientUpdate()
+{
+    QVERIFY(UpdateFixture::installFakeProgram(m_sandbox->installed(QStringLiteral("pelrow"))));
+    installVersion1();
+    writeVersion2Sources();
+    QVERIFY(UpdateFixture::writeFile(m_src + QStringLiteral("replace/pelrow"),
+                                     UpdateFixture::fakeProgramBytes() + "v2"));
+    UpdateDescription update = description("f00", pack(QStringLiteral("replace")));
+    update.setSettings({ QStringLiteral("old") }, { { QStringLiteral("new"), "2" } });
+    m_sandbox->serveDescription(update.toJson());
 }
 
 void TestInstall::expectVersion2Installed()
@@ -474,14 +489,7 @@ void TestInstall::keepsEveryFileWhenRenamesFail()
     const QString settingsPath = m_sandbox->data() + QStringLiteral("/settings.ini");
     QVERIFY(UpdateFixture::writeFile(settingsPath, "[General]\nold=1\n"));
     const QString client = m_sandbox->installed(QStringLiteral("pelrow"));
-    QVERIFY(UpdateFixture::installFakeProgram(client));
-    installVersion1();
-    writeVersion2Sources();
-    QVERIFY(UpdateFixture::writeFile(m_src + QStringLiteral("replace/pelrow"),
-                                     UpdateFixture::fakeProgramBytes() + "v2"));
-    UpdateDescription update = description("f00", pack(QStringLiteral("replace")));
-    update.setSettings({ QStringLiteral("old") }, { { QStringLiteral("new"), "2" } });
-    m_sandbox->serveDescription(update.toJson());
+    serveClientUpdate();
     const QMap<QString, QByteArray> before = snapshot(m_sandbox->install());
 
     int renames = 0;
@@ -585,14 +593,7 @@ void TestInstall::failsTheInstallWhenSettingsCannotBeSaved()
         while (filler.write(block) == block.size()) { }
     }
     const QString client = m_sandbox->installed(QStringLiteral("pelrow"));
-    QVERIFY(UpdateFixture::installFakeProgram(client));
-    installVersion1();
-    writeVersion2Sources();
-    QVERIFY(UpdateFixture::writeFile(m_src + QStringLiteral("replace/pelrow"),
-                                     UpdateFixture::fakeProgramBytes() + "v2"));
-    UpdateDescription update = description("f00", pack(QStringLiteral("replace")));
-    update.setSettings({ QStringLiteral("old") }, { { QStringLiteral("new"), "2" } });
-    m_sandbox->serveDescription(update.toJson());
+    serveClientUpdate();
     const QMap<QString, QByteArray> before = snapshot(m_sandbox->install());
 
     // The data folder's disk is full: the settings file cannot be written, the files of the

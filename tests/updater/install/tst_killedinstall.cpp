@@ -51,24 +51,6 @@ QMap<QString, QByteArray> version(char number)
     return files;
 }
 
-bool writeTree(const QString &root, const QMap<QString, QByteArray> &files)
-{
-    for (auto it = files.constBegin(); it != files.constEnd(); ++it) {
-        if (!UpdateFixture::writeFile(root + QLatin1Char('/') + it.key(), it.value()))
-            return false;
-    }
-    return QFile::setPermissions(root + QLatin1Char('/') + client,
-                                 QFile::permissions(root + QLatin1Char('/') + client)
-                                     | QFileDevice::ExeOwner);
-}
-
-char processState(qint64 pid)
-{
-    const QByteArray stat = UpdateFixture::readFile(QStringLiteral("/proc/%1/stat").arg(pid));
-    const int end = stat.lastIndexOf(')');
-    return end < 0 || end + 2 >= stat.size() ? '?' : stat.at(end + 2);
-}
-
 } // namespace
 
 // The built updater's second stage is stopped at one rename of the install and killed there
@@ -113,7 +95,7 @@ void TestKilledInstall::initTestCase()
     m_v1 = version('1');
     m_v2 = version('2');
     const QString source = m_shared.filePath(QStringLiteral("replace"));
-    QVERIFY(writeTree(source, m_v2));
+    QVERIFY(UpdateFixture::writeTree(source, m_v2, client));
     const QString archive = m_shared.filePath(QStringLiteral("www/packages/replace.pak"));
     QVERIFY(QDir().mkpath(QFileInfo(archive).path()));
     QVERIFY(UpdateFixture::pack(source, archive, { QStringLiteral("-mx=1") }));
@@ -140,7 +122,7 @@ void TestKilledInstall::init()
 {
     m_dir.reset(new QTemporaryDir);
     QVERIFY(m_dir->isValid());
-    QVERIFY(writeTree(path(QStringLiteral("install")), m_v1));
+    QVERIFY(UpdateFixture::writeTree(path(QStringLiteral("install")), m_v1, client));
     QVERIFY(UpdateFixture::writeFile(settingsPath(), settingsV1));
     // Fetched by an earlier run: found in the work folder by its MD5.
     QVERIFY(UpdateFixture::writeFile(path(QStringLiteral("data/pelrow/VunUpdater/replace.pak")),
@@ -232,12 +214,12 @@ void TestKilledInstall::survivesAKill()
     QVERIFY(killed.waitForStarted());
     QVERIFY2(QTest::qWaitFor(
                  [&]() {
-                     return processState(killed.processId()) == 'T'
+                     return UpdateFixture::processState(killed.processId()) == 'T'
                          || killed.state() == QProcess::NotRunning;
                  },
                  120000),
              "the copy did not reach the point");
-    QCOMPARE(processState(killed.processId()), 'T');
+    QCOMPARE(UpdateFixture::processState(killed.processId()), 'T');
     ::kill(pid_t(killed.processId()), SIGKILL);
     QVERIFY(killed.waitForFinished(10000));
     QCOMPARE(killed.exitStatus(), QProcess::CrashExit);

@@ -29,18 +29,6 @@ QMap<QString, QByteArray> version(char number)
     return files;
 }
 
-bool writeTree(const QString &root, const QMap<QString, QByteArray> &files)
-{
-    for (auto it = files.constBegin(); it != files.constEnd(); ++it) {
-        if (!UpdateFixture::writeFile(root + QLatin1Char('/') + it.key(), it.value()))
-            return false;
-    }
-    return QFile::setPermissions(root + QLatin1Char('/') + client,
-                                 QFile::permissions(root + QLatin1Char('/') + client)
-                                     | QFileDevice::ExeOwner | QFileDevice::ExeGroup
-                                     | QFileDevice::ExeOther);
-}
-
 QMap<QString, QByteArray> installedFiles(const QString &root)
 {
     QMap<QString, QByteArray> files;
@@ -62,13 +50,6 @@ bool giveTo(const QString &path, uint uid, uint gid)
     while (entries.hasNext())
         given = ::lchown(QFile::encodeName(entries.next()).constData(), uid, gid) == 0 && given;
     return given;
-}
-
-char processState(qint64 pid)
-{
-    const QByteArray stat = UpdateFixture::readFile(QStringLiteral("/proc/%1/stat").arg(pid));
-    const int end = stat.lastIndexOf(')');
-    return end < 0 || end + 2 >= stat.size() ? '?' : stat.at(end + 2);
 }
 
 } // namespace
@@ -171,11 +152,11 @@ void TestOneRun::runsOneAtATimeForTwoUsers()
     const QString install = base.filePath(QStringLiteral("install"));
     const QMap<QString, QByteArray> v1 = version('1');
     const QMap<QString, QByteArray> v2 = version('2');
-    QVERIFY(writeTree(install, v1));
+    QVERIFY(UpdateFixture::writeTree(install, v1, client));
     for (const QString &folder : { install, install + "/files", install + "/bin" })
         QVERIFY(::chmod(QFile::encodeName(folder).constData(), 0777) == 0);
     const QString source = base.filePath(QStringLiteral("source/replace"));
-    QVERIFY(writeTree(source, v2));
+    QVERIFY(UpdateFixture::writeTree(source, v2, client));
     const QString package = base.filePath(QStringLiteral("replace.pak"));
     QVERIFY(UpdateFixture::pack(source, package, { QStringLiteral("-mx=1") }));
     UpdateDescription description;
@@ -222,12 +203,12 @@ void TestOneRun::runsOneAtATimeForTwoUsers()
     QVERIFY(first.waitForStarted());
     QVERIFY2(QTest::qWaitFor(
                  [&]() {
-                     return processState(first.processId()) == 'T'
+                     return UpdateFixture::processState(first.processId()) == 'T'
                          || first.state() == QProcess::NotRunning;
                  },
                  60000),
              "the first run did not reach the point");
-    QCOMPARE(processState(first.processId()), 'T');
+    QCOMPARE(UpdateFixture::processState(first.processId()), 'T');
     QCOMPARE(descriptionRequests(), 1);
     const auto leftovers = [&install]() {
         QStringList found;

@@ -330,7 +330,7 @@ bool FolderInstall::replace(const QString &temporary, const QString &target)
     if (present(target)) {
         aside = leftoverName(target);
         if (!keepAside(target, aside)) {
-            qDebug() << "rename failed:" << aside;
+            qDebug() << "cannot keep aside:" << target;
             QFile::remove(aside);
             QFile::remove(temporary);
             fail(Failure::FileInUse, target);

@@ -22,8 +22,9 @@ public:
     explicit DownloadControl(QObject *parent = nullptr);
 
     // True when the range requests have been started. False when a download is already
-    // running, when the size request failed (getDownloadFileSizeErrorSignal has been sent) or
-    // when the local file cannot be created at its size (downloadErrorSignal has been sent).
+    // running, when the size request failed (getDownloadFileSizeErrorSignal has been sent, or
+    // downloadErrorSignal when the server never answered it) or when the local file cannot be
+    // created at its size (downloadErrorSignal has been sent).
     bool startDownload(QString url, QString filePath, int threadCount);
 
     // An error has been reported for the current download; a later finish is to be ignored.

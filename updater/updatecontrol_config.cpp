@@ -20,15 +20,9 @@
 
 namespace {
 
-const int redirectLimit = 10;
 const int stallInterval = 30000;
 // A description is a few kilobytes; anything near this is no description.
 const qint64 descriptionLimit = 4 * 1024 * 1024;
-
-bool isRedirect(int status)
-{
-    return status == 301 || status == 302 || status == 303 || status == 305 || status == 307;
-}
 
 } // namespace
 
@@ -52,7 +46,7 @@ void UpdateControl::startDownloadConfig()
 
 bool UpdateControl::downloadFile(QString url, QString path)
 {
-    if (redirectCount > redirectLimit) {
+    if (redirectCount > Utils::redirectLimit) {
         endWithNotice(tr("The download url is constantly redirected"), true);
         return false;
     }
@@ -104,7 +98,7 @@ bool UpdateControl::downloadFile(QString url, QString path)
     }
 
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (isRedirect(status)) {
+    if (Utils::isRedirect(status)) {
         // A relative location is taken against the address that answered, as HTTP means it.
         const QString location = QString::fromUtf8(reply->rawHeader("Location"));
         const QString next = reply->url().resolved(QUrl(location, QUrl::TolerantMode)).toString();

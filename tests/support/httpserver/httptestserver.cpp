@@ -205,6 +205,10 @@ void HttpTestServer::answer(QTcpSocket *socket, const Request &request)
     const Resource *found = findResource(request);
     const Resource &resource = found ? *found : notFound;
     const bool head = request.method == "HEAD";
+    if (resource.noAnswer) {
+        m_silent.append(socket);
+        return;
+    }
 
     int status = resource.status;
     QByteArray body = resource.content;

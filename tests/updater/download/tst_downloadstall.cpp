@@ -1,6 +1,8 @@
 #include "downloadcontrol.h"
 #include "httptestserver.h"
 #include "testenv.h"
+#include "updatedescription.h"
+#include "updatefixture.h"
 #include "updaterun.h"
 #include "updatesandbox.h"
 
@@ -9,7 +11,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-// The stall check at its real interval: a range that receives nothing is counted at the first
+// The stall checks at their real interval: a range that receives nothing is counted at the first
 // 30 s check and reported at the second, once for the whole download.
 class TestDownloadStall : public QObject
 {
@@ -18,6 +20,7 @@ class TestDownloadStall : public QObject
 private slots:
     void reportsSilentRangesAtSecondCheck();
     void reportsASilentDescriptionServer();
+    void reportsASizeRequestThatIsNeverAnswered();
 };
 
 void TestDownloadStall::reportsSilentRangesAtSecondCheck()
@@ -70,6 +73,34 @@ void TestDownloadStall::reportsASilentDescriptionServer()
     QVERIFY(run.noticeShown);
     const QList<UpdateRun::Step> steps { { 0, "Downloading update config" } };
     QCOMPARE(run.steps, steps);
+}
+
+// The package's size request at the real interval: a server that never answers it ends the
+// run with the download error at the second check instead of keeping it "downloading".
+void TestDownloadStall::reportsASizeRequestThatIsNeverAnswered()
+{
+    UpdateSandbox sandbox;
+    QVERIFY(sandbox.isValid());
+    const QString packages = sandbox.server().url("/packages/").toString();
+    UpdateDescription description;
+    description.setInstaller(UpdateFixture::md5Of("setup"), packages + "setup.exe");
+    description.setFixUpdatePacket(UpdateFixture::md5Of("fix"), packages + "fix.pak", {});
+    sandbox.serveDescription(description.toJson());
+    HttpTestServer::Resource silent;
+    silent.content = "setup";
+    silent.noAnswer = true;
+    sandbox.server().setResource("/packages/setup.exe", silent, "HEAD");
+
+    UpdateRun run;
+    QElapsedTimer clock;
+    clock.start();
+    QVERIFY(run.run(75000));
+    QVERIFY2(clock.elapsed() >= 59500, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY(run.noticed);
+    QCOMPARE(run.noticeText, QString("The current network is unstable"));
+    QVERIFY(run.noticeShown);
+    QCOMPARE(run.steps.last(), UpdateRun::Step(9, QStringLiteral("Downloading installer")));
+    QCOMPARE(sandbox.server().requests("HEAD", "/packages/setup.exe").size(), 1);
 }
 
 VUN_TEST_GUILESS_MAIN(TestDownloadStall)

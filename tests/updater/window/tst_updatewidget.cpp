@@ -151,6 +151,12 @@ private slots:
             << "<span style='color: #FF8567;'>&lt;a href='file:/x'&gt;disk&lt;/a&gt; "
                "full</span>"
             << false;
+        QTest::newRow("each line of the error on a line of its own")
+            << "Why the install was given up.\nWhat was kept.\nThe download error." << true
+            << "btnNo"
+            << "<span style='color: #FF8567;'>Why the install was given up.<br/>&nbsp;&nbsp;What "
+               "was kept.<br/>&nbsp;&nbsp;The download error.</span>"
+            << false;
     }
 
     void errorNotice()

@@ -25,11 +25,27 @@ void deliverEngineAnnouncements()
     QCoreApplication::sendPostedEvents(VunEngine::CoreEngine::instance(), QEvent::MetaCall);
 }
 
+// Set while the process ends through exit(): this library's statics are destroyed before
+// those of the Qt libraries it was loaded after, and Qt's own clean-up then deletes the
+// plug-in's instance with the application object and the display half gone. Windows are
+// not deleted then; the ending process takes them along.
+bool processEnding = false;
+struct ProcessEndMark
+{
+    ~ProcessEndMark() { processEnding = true; }
+} processEndMark;
+
 } // namespace
 
 LoginPlugin::LoginPlugin() = default;
 
 LoginPlugin::~LoginPlugin()
+{
+    if (!processEnding && QCoreApplication::instance())
+        deleteWindows();
+}
+
+void LoginPlugin::deleteWindows()
 {
     delete m_window;
     delete m_meetingWindow;
@@ -39,6 +55,9 @@ bool LoginPlugin::initialize(const QStringList &, QString *)
 {
     Journal::record(QStringLiteral("Login.initialize"));
     VunCourseAutoLogin::instance();
+    // Also when the event loop ends without the plug-ins being shut down: the windows go
+    // while the application object still exists.
+    connect(qApp, &QCoreApplication::aboutToQuit, this, &LoginPlugin::deleteWindows);
     connect(ImSignalObject::instance(), &ImSignalObject::guestSearchMeetingStart, this,
             &LoginPlugin::searchGuestMeeting);
     return true;
@@ -52,8 +71,7 @@ void LoginPlugin::extensionsInitialized()
 
 ExtensionSystem::IPlugin::ShutdownFlag LoginPlugin::aboutToShutdown()
 {
-    delete m_window;
-    delete m_meetingWindow;
+    deleteWindows();
     return SynchronousShutdown;
 }
 

@@ -7,7 +7,9 @@
 // When the shell asks for a guest's meeting search (guestSearchMeetingStart), it shows
 // GuestMeetingWindow; giving that up quits the client too. It also creates the login
 // library's VunCourseAutoLogin at once, so that URLs handed over by later starts are taken
-// from the beginning.
+// from the beginning. Its windows are deleted on shut-down, when the event loop ends, or
+// with the plug-in while the application object exists; never while the process ends through
+// exit().
 
 #include "extensionsystem.h"
 
@@ -34,6 +36,7 @@ private:
     void signIn(const QString &account);
     void signInAsGuest();
     void searchGuestMeeting();
+    void deleteWindows();
 
     QPointer<SignInWindow> m_window;
     QPointer<GuestMeetingWindow> m_meetingWindow;

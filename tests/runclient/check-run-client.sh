@@ -2,7 +2,9 @@
 # Uses the client as a user would, through scripts/run-client on the X server of xvfb-run:
 #  1. the settings menu's "Help Center" shows the demo service's help page (served, its
 #     script run: not a browser error page), and "Exit" ends the client and, with it, nginx;
-#  2. an interrupted run-client (Ctrl+C) ends the client and nginx too.
+#  2. an interrupted run-client (Ctrl+C) ends the client and nginx too;
+#  3. "Switch Account" starts the client again: the service stays for the new client, whose
+#     cloud disk page it serves, until that one exits.
 # Each run's home is private. Clicks are placed relative to the client's windows.
 set -euo pipefail
 # Job control: run-client gets a process group of its own, as in a terminal, where Ctrl+C
@@ -141,4 +143,51 @@ kill -INT -- "-$runner" # Ctrl+C: the terminal signals the whole foreground grou
 wait_for 30 bash -c "! kill -0 $runner 2>/dev/null" || fail "run-client did not end on Ctrl+C"
 ended_cleanly 130
 [ -z "$(window_of Pelrow)" ] || fail "the client outlived run-client"
-echo "run-client: help page shown, nginx stopped on Exit and on Ctrl+C"
+
+cloud_loads() { # the cloud disk page's loads so far (served, or confirmed unchanged)
+  grep -Ec '^GET /clouddisk/index\.html\?type=1 (200|304)$' "$folder/access.log" || true
+}
+
+more_cloud_loads_than() {
+  [ "$(cloud_loads)" -gt "$1" ]
+}
+
+# 3. Switch Account: the client restarts itself as a new process and shows the sign-in window
+# (last: the account's auto login is off from then on).
+start_client
+wait_for 60 has_window Pelrow || fail "the main window did not appear"
+sleep 1
+main=$(window_of Pelrow)
+first=$(xdotool getwindowpid "$main")
+wait_for 20 more_cloud_loads_than 0 || fail "the cloud disk page was not served"
+loads=$(cloud_loads)
+menu=$(settings_menu)
+read -r _ _ _ menu_height <<< "$(geometry "$menu")"
+click_in "$menu" 66 $((menu_height - 75)) # "Switch Account", the row above "Exit"
+wait_for 10 has_window Question || fail "Switch Account asked nothing"
+click_in "$(window_of Question)" 214 105 # "Yes"
+wait_for 30 bash -c "! kill -0 $first 2>/dev/null" || fail "the first client did not end"
+wait_for 60 has_window 'Pelrow - Sign in' || fail "the restarted client shows no sign-in window"
+sleep 0.5
+sign_in=$(window_of 'Pelrow - Sign in')
+click_in "$sign_in" 180 97 # the account field
+xdotool type student
+click_in "$sign_in" 180 140 # "Sign in"
+wait_for 60 has_window Pelrow || fail "the restarted client shows no main window"
+sleep 1
+main=$(window_of Pelrow)
+[ "$(xdotool getwindowpid "$main")" != "$first" ] || fail "no new client"
+kill -0 "$runner" 2>/dev/null || fail "run-client ended with the first client"
+kill -0 "$nginx_pid" 2>/dev/null || fail "nginx ended with the first client"
+wait_for 30 more_cloud_loads_than "$loads" \
+  || fail "the restarted client's cloud disk page was not served"
+if command -v import >/dev/null; then
+  import -window root "$shot_dir/check-run-client-switched.png" || true
+fi
+menu=$(settings_menu)
+read -r _ _ _ menu_height <<< "$(geometry "$menu")"
+click_in "$menu" 66 $((menu_height - 43)) # "Exit"
+wait_for 30 bash -c "! kill -0 $runner 2>/dev/null" || fail "Exit did not end the restarted client"
+ended_cleanly 0
+
+echo "run-client: help page shown, service kept across Switch Account, nginx stopped on Exit and on Ctrl+C"

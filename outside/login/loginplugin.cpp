@@ -2,14 +2,16 @@
 
 #include "corekit/settinglocalaccount.h"
 #include "corekit/vunsettings.h"
+#include "coursewarestandin.h"
 #include "enginecore/coreenginecontrol.h"
 #include "guestmeetingwindow.h"
 #include "journal.h"
 #include "logonkit.h"
 #include "sharedui/imsignalobject.h"
 #include "signinwindow.h"
+#include "standinnotice.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDebug>
 #include <QTimer>
 
@@ -41,7 +43,11 @@ LoginPlugin::LoginPlugin() = default;
 
 LoginPlugin::~LoginPlugin()
 {
-    if (!processEnding && QCoreApplication::instance())
+    if (processEnding)
+        return;
+    if (m_courseware)
+        ExtensionSystem::PluginManager::removeObject(m_courseware);
+    if (QCoreApplication::instance())
         deleteWindows();
 }
 
@@ -60,6 +66,16 @@ bool LoginPlugin::initialize(const QStringList &, QString *)
     connect(qApp, &QCoreApplication::aboutToQuit, this, &LoginPlugin::deleteWindows);
     connect(ImSignalObject::instance(), &ImSignalObject::guestSearchMeetingStart, this,
             &LoginPlugin::searchGuestMeeting);
+    // Creating a meeting and previewing courseware belong to the service's classroom
+    // plug-ins, which the offline demo does not have: notices say what would open.
+    connect(ImSignalObject::instance(), &ImSignalObject::menuCreateOpenClass, this, [] {
+        Journal::record(QStringLiteral("Login.createMeeting"));
+        showStandInNotice(QApplication::activeWindow(), tr("Create Meeting"),
+                          tr("A new meeting would start here, in the service's meeting room, "
+                             "which is not part of this offline demo."));
+    });
+    m_courseware = new CoursewareStandIn(this);
+    ExtensionSystem::PluginManager::addObject(m_courseware);
     return true;
 }
 
@@ -72,6 +88,11 @@ void LoginPlugin::extensionsInitialized()
 ExtensionSystem::IPlugin::ShutdownFlag LoginPlugin::aboutToShutdown()
 {
     deleteWindows();
+    if (m_courseware) {
+        ExtensionSystem::PluginManager::removeObject(m_courseware);
+        delete m_courseware;
+        m_courseware = nullptr;
+    }
     return SynchronousShutdown;
 }
 

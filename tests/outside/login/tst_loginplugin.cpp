@@ -1,3 +1,4 @@
+#include "corekit/icoursewaremgr.h"
 #include "corekit/vunsettings.h"
 #include "enginecore/coreengine.h"
 #include "extensionsystem.h"
@@ -120,6 +121,33 @@ private slots:
     // The shell asks for a guest's meeting search: the join window takes a meeting number;
     // the demo finds no meeting, and Cancel gives up (the client then ends; last here, as
     // that ends this program's event loops too).
+    // The classroom side is not in the demo: creating a meeting and previewing courseware
+    // show a notice saying what would open.
+    void classroomRequestsShowNotices()
+    {
+        ExtensionSystem::PluginManager manager;
+        writeSetting("demoAutoLogin", "teacher");
+        QVERIFY(startPlugin());
+        QWidget main;
+        main.show();
+
+        QVERIFY(!visible("standInNotice"));
+        emit ImSignalObject::instance()->menuCreateOpenClass();
+        QVERIFY(visible("standInNotice"));
+        QVERIFY(Journal::contains("Login.createMeeting"));
+        delete visible("standInNotice");
+
+        auto *courseware = ExtensionSystem::PluginManager::getObject<ICoursewareMgr>();
+        QVERIFY(courseware);
+        courseware->setMainWindow(&main);
+        courseware->previewFile(7, 10001, "Worksheet.pdf");
+        QWidget *notice = visible("standInNotice");
+        QVERIFY(notice);
+        QCOMPARE(notice->parentWidget(), &main);
+        QVERIFY(notice->findChild<QLabel *>("noticeText")->text().contains("Worksheet.pdf"));
+        delete notice;
+    }
+
     // exit() runs the libraries' static clean-up, which deletes the loaded plug-in while the
     // application and the display are half gone: the window must not be deleted then.
     void processEndWithTheWindowShownIsNoCrash()

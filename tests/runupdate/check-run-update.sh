@@ -10,7 +10,10 @@ output=$home/run-update.out
 xvfb=""
 finish() {
   [ -z "$xvfb" ] || kill "$xvfb" 2>/dev/null || true
-  pkill -TERM -f -x -- "$home/update-demo/install/pelrow.*" 2>/dev/null || true
+  local clients
+  clients=$(pgrep -f -x -- "$home/update-demo/install/pelrow.*" || true)
+  # shellcheck disable=SC2086
+  [ -z "$clients" ] || kill -TERM $clients 2>/dev/null || true
   rm -rf "$home"
 }
 trap finish EXIT

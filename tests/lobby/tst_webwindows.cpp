@@ -11,6 +11,7 @@
 
 #include <QDesktopServices>
 #include <QTemporaryDir>
+#include <QScreen>
 #include <QtTest>
 
 using VunEngine::CoreEngineControl;
@@ -153,6 +154,42 @@ private slots:
                       QUrl("http://127.0.0.1:9/"));
         QTRY_COMPARE_WITH_TIMEOUT(title(view), QStringLiteral("no bridge"), 20000);
         QVERIFY(!view->webPage()->bridgeOffered());
+    }
+
+    // Both windows are 808 pixels high, more than this screen's free area: shown, each lies
+    // within that area, its title bar and close button in reach.
+    void webWindowsFitTheScreen_data()
+    {
+        QTest::addColumn<bool>("help");
+        QTest::newRow("help, centred over the main window") << true;
+        QTest::newRow("finance") << false;
+    }
+
+    void webWindowsFitTheScreen()
+    {
+        QFETCH(bool, help);
+        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+        QVERIFY2(area.height() < 808, "the screen takes the window whole: the case shows nothing");
+        QScopedPointer<MainWindow> main(new MainWindow);
+        main->show();
+        QPointer<QWidget> window;
+        if (help) {
+            QMetaObject::invokeMethod(main.data(), "openHelpCenter");
+            window = main->helpCenterWindow();
+        } else {
+            window = new FinanceCenterWidget;
+            window->show();
+        }
+        QVERIFY(window && window->isVisible());
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QVERIFY2(area.contains(window->frameGeometry()),
+                 qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                .arg(window->x())
+                                .arg(window->y())
+                                .arg(window->width())
+                                .arg(window->height())));
+        QVERIFY(window->findChild<VunTitleBar *>()->closeButton()->isVisible());
+        delete window.data();
     }
 
     // The finance window's own close button only hides it: the window and its page stay

@@ -8,6 +8,7 @@
 #include "peoplepanel/searchwidget.h"
 #include "setupguide.h"
 #include "testenv.h"
+#include "windowaudit.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -46,6 +47,7 @@ class TestStandInNotices : public QObject
 private slots:
     void initTestCase()
     {
+        WindowAudit::applyClientLooks();
         window.setObjectName("mainWindow");
         window.resize(800, 600);
         window.show();
@@ -75,6 +77,7 @@ private slots:
         QTest::keyClick(edit, Qt::Key_Return);
         QTRY_VERIFY(visibleNotice());
         QVERIFY(noticeText().contains("402918336"));
+        VUN_AUDIT_WINDOW(visibleNotice());
         QCOMPARE(visibleNotice()->parentWidget(), &window);
     }
 

@@ -3,10 +3,12 @@
 // requestData and the getters may be called from any thread.
 //
 // For tests the counts are set directly; each setter emits the signal the server's answer
-// would. Offline, requestData answers with the demo's unread notices.
+// would. Offline, requestData answers with the demo's unread notices: the friend requests of
+// demoFriendRequests(), until they are read.
 
 #include <QAtomicInt>
 #include <QObject>
+#include <QStringList>
 
 namespace VunEngine {
 
@@ -31,6 +33,8 @@ public:
     // answer would arrive.
     void markAllRead();
     void setUnreadGroupNotice(bool unread); // emits signalUnreadGroupNoticeChange
+    // The offline demo's friend requests, one line each.
+    static QStringList demoFriendRequests();
 
 signals:
     void updateUnreadNoticeCount();

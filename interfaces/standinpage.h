@@ -24,10 +24,13 @@ inline void layOutStandInPage(QWidget *page, const QString &objectName, const QS
     auto *captionLabel = new QLabel(caption, page);
     captionLabel->setObjectName(QStringLiteral("pageText"));
     captionLabel->setWordWrap(true);
+    captionLabel->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     auto *layout = new QVBoxLayout(page);
     layout->setContentsMargins(40, 80, 40, 40);
     layout->setSpacing(12);
     layout->addWidget(titleLabel, 0, Qt::AlignHCenter);
-    layout->addWidget(captionLabel, 0, Qt::AlignHCenter);
+    // The whole width, centred by the label itself: a wrapped label given an alignment in
+    // the layout is sized by its one-line hint and cut after the first line.
+    layout->addWidget(captionLabel);
     layout->addStretch(1);
 }

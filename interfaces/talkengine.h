@@ -4,13 +4,15 @@
 // on other threads queued.
 //
 // For tests the unread count is set directly (setUnreadMessageCount emits updateSessions, as
-// the server's answer would); offline, requestData answers with the demo's unread messages.
+// the server's answer would); offline, requestData answers with the demo's unread messages:
+// one in each of demoConversations(), until they are read.
 
 #include "sharedengine.h"
 
 #include <QAtomicInt>
 #include <QJsonObject>
 #include <QObject>
+#include <QStringList>
 #include <QUrl>
 #include <vector>
 
@@ -32,6 +34,8 @@ public:
     // answers from now on count none unread. The count changes later, as the server's
     // answer would arrive.
     void markAllRead();
+    // The offline demo's conversations, one line each ("who: last message").
+    static QStringList demoConversations();
 
     // Shared cloud-disk files. `bodyText` is the shared file's JSON body, `extra` the
     // message's extra; offline each call is only journalled (with the calling thread).

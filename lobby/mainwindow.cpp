@@ -234,8 +234,6 @@ void MainWindow::initTitleButtons()
     toolbarWidget->setObjectName("toolbarWidget");
     toolbarWidget->setAttribute(Qt::WA_TranslucentBackground);
     toolbarWidget->setFixedSize(130, 16);
-    // The buttons are pictures only: no padding or height from the application's sheet.
-    toolbarWidget->setStyleSheet("QPushButton{padding:0px;min-height:0px;}");
     auto *layout = new QHBoxLayout(toolbarWidget);
     layout->setSpacing(30);
     layout->setContentsMargins(0, 0, 0, 0);

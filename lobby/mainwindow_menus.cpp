@@ -91,7 +91,9 @@ QPoint trayMenuPoint(Platform::TaskbarEdge edge, const QPoint &t, const QSize &m
     case Platform::TaskbarEdge::Unknown:
         break;
     }
-    return QPoint(0, 0);
+    // No edge to go by: the menu opens at the icon (or the pointer), as a context menu
+    // does, rather than in the screen's corner; the caller keeps it on the screen.
+    return t;
 }
 
 // `point` moved so that a window of `size` there lies inside `area` (its upper left corner

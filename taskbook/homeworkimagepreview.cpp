@@ -28,6 +28,14 @@ namespace {
 const int kTitleBarHeight = 32;
 const int kToolBarHeight = 60;
 const int kGap = 16;
+// A picture of the homework pictures with its greyed image for a disabled button.
+QIcon pictureIcon(const QString &picture)
+{
+    const QString base = QStringLiteral(":/homework/images/homework/") + picture;
+    QIcon icon(base + ".svg");
+    icon.addFile(base + "_disabled.svg", QSize(), QIcon::Disabled);
+    return icon;
+}
 } // namespace
 
 HomeworkImagePreview::HomeworkImagePreview(const QJsonArray &list, int index, bool editAllowed,
@@ -159,13 +167,16 @@ void HomeworkImagePreview::buildTitleBar(QHBoxLayout *layout)
 }
 
 QPushButton *HomeworkImagePreview::toolButton(const QString &objectName, const QString &toolTip,
-                                              const QString &text)
+                                              const QString &picture)
 {
-    auto *button = new QPushButton(text);
+    auto *button = new QPushButton;
     button->setObjectName(objectName);
     button->setToolTip(toolTip);
     button->setFixedSize(36, 36);
     button->setCursor(Qt::ArrowCursor);
+    // The hovered picture comes from the style sheet (see the back button).
+    button->setIcon(pictureIcon(picture));
+    button->setIconSize(QSize(20, 20));
     return button;
 }
 
@@ -182,8 +193,8 @@ QWidget *HomeworkImagePreview::buildToolBar()
 
     auto *fitBox = new QWidget(bar);
     fitBox->setFixedSize(36, 36);
-    m_adaptBtn = toolButton("m_adaptBtn", tr("Adaptive image size"), "Fit");
-    m_restoreBtn = toolButton("m_restoreBtn", tr("Original image size"), "1:1");
+    m_adaptBtn = toolButton("m_adaptBtn", tr("Adaptive image size"), "adapt");
+    m_restoreBtn = toolButton("m_restoreBtn", tr("Original image size"), "restore");
     m_adaptBtn->setParent(fitBox);
     m_restoreBtn->setParent(fitBox);
     connect(m_adaptBtn, &QPushButton::clicked, this, &HomeworkImagePreview::adaptBtnSlot);
@@ -191,9 +202,9 @@ QWidget *HomeworkImagePreview::buildToolBar()
     layout->addWidget(fitBox);
     layout->addSpacing(kGap);
 
-    m_zoomInBtn = toolButton("m_zoomInBtn", tr("Zoom in"), "+");
-    m_zoomOutBtn = toolButton("m_zoomOutBtn", tr("Zoom out"), "-");
-    m_rotateBtn = toolButton("m_rotateBtn", tr("Rotate"), "Rot");
+    m_zoomInBtn = toolButton("m_zoomInBtn", tr("Zoom in"), "zoomin");
+    m_zoomOutBtn = toolButton("m_zoomOutBtn", tr("Zoom out"), "zoomout");
+    m_rotateBtn = toolButton("m_rotateBtn", tr("Rotate"), "rotate");
     connect(m_zoomInBtn, &QPushButton::clicked, this, &HomeworkImagePreview::zoominBtnSlot);
     connect(m_zoomOutBtn, &QPushButton::clicked, this, &HomeworkImagePreview::zoomoutBtnSlot);
     connect(m_rotateBtn, &QPushButton::clicked, this, &HomeworkImagePreview::rotateBtnSlot);
@@ -206,8 +217,8 @@ QWidget *HomeworkImagePreview::buildToolBar()
     auto *viewLayout = new QHBoxLayout(viewGroup);
     viewLayout->setContentsMargins(0, 0, 0, 0);
     viewLayout->setSpacing(0);
-    shareBtn = toolButton("shareBtn", tr("Share"), "Share");
-    saveBtn = toolButton("saveBtn", tr("Save"), "Save");
+    shareBtn = toolButton("shareBtn", tr("Share"), "share");
+    saveBtn = toolButton("saveBtn", tr("Save"), "save");
     connect(shareBtn, &QPushButton::clicked, this, &HomeworkImagePreview::shareBtnSlot);
     connect(saveBtn, &QPushButton::clicked, this, &HomeworkImagePreview::saveBtnSlot);
     viewLayout->addWidget(shareBtn);
@@ -272,10 +283,10 @@ QWidget *HomeworkImagePreview::buildEditGroup()
     connect(m_penBtn, &QToolButton::clicked, this, &HomeworkImagePreview::penBtnSlot);
     connect(m_textBtn, &QToolButton::clicked, this, &HomeworkImagePreview::textBtnSlot);
 
-    insertImageBtn = toolButton("insertImageBtn", tr("Insert Image"), "Img");
-    m_shotBtn = toolButton("m_shotBtn", tr("Shot"), "Shot");
-    m_emoticonBtn = toolButton("m_emoticonBtn", tr("Emotion"), "Emo");
-    deleteBtn = toolButton("deleteBtn", tr("Delete"), "Del");
+    insertImageBtn = toolButton("insertImageBtn", tr("Insert Image"), "insertimage");
+    m_shotBtn = toolButton("m_shotBtn", tr("Shot"), "shot");
+    m_emoticonBtn = toolButton("m_emoticonBtn", tr("Emotion"), "emoticon");
+    deleteBtn = toolButton("deleteBtn", tr("Delete"), "delete");
     connect(insertImageBtn, &QPushButton::clicked, this, &HomeworkImagePreview::insertImageBtnSlot);
     connect(deleteBtn, &QPushButton::clicked, this, &HomeworkImagePreview::deleteBtnSlot);
     for (QPushButton *button : { insertImageBtn, m_shotBtn, m_emoticonBtn, deleteBtn }) {
@@ -313,12 +324,16 @@ void HomeworkImagePreview::buildFloatingButtons()
     connect(m_finishBtn, &QPushButton::clicked, this, &HomeworkImagePreview::finishBtnSlot);
     connect(m_initBtn, &QPushButton::clicked, this, &HomeworkImagePreview::initBtnSlot);
 
-    m_leftSwitchBtn = new QPushButton("<", this);
-    m_leftSwitchBtn->setObjectName("m_leftSwitchBtn");
-    m_leftSwitchBtn->setFixedSize(50, 50);
-    m_rightSwitchBtn = new QPushButton(">", this);
-    m_rightSwitchBtn->setObjectName("m_rightSwitchBtn");
-    m_rightSwitchBtn->setFixedSize(50, 50);
+    auto switchButton = [this](const char *name, const QString &picture) {
+        auto *button = new QPushButton(this);
+        button->setObjectName(name);
+        button->setFixedSize(50, 50);
+        button->setIcon(pictureIcon(picture));
+        button->setIconSize(QSize(24, 24));
+        return button;
+    };
+    m_leftSwitchBtn = switchButton("m_leftSwitchBtn", "switch_left");
+    m_rightSwitchBtn = switchButton("m_rightSwitchBtn", "switch_right");
     connect(m_leftSwitchBtn, &QPushButton::clicked, this, &HomeworkImagePreview::leftSwitchBtnSlot);
     connect(m_rightSwitchBtn, &QPushButton::clicked, this,
             &HomeworkImagePreview::rightSwitchBtnSlot);

@@ -133,7 +133,10 @@ private:
     QWidget *buildEditGroup();
     void buildFloatingButtons();
     void buildPopups();
-    QPushButton *toolButton(const QString &objectName, const QString &toolTip, const QString &text);
+    // A 36 x 36 picture button of the tool bar; `picture` names its images in the homework
+    // pictures (normal, "_hover" and "_disabled").
+    QPushButton *toolButton(const QString &objectName, const QString &toolTip,
+                            const QString &picture);
     void placeFloatingButtons();
     void setButtonMode(int mode);
     void updateButtonMode();

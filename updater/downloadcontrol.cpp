@@ -4,30 +4,26 @@
 #include "utils.h"
 #include "vunnetworkaccessmanager.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QTimer>
 #include <QtDebug>
 
 namespace {
 
-const int redirectLimit = 10;
 // No package comes near this size; a larger answer is a fault of the server.
 const qint64 sizeCeiling = qint64(4) * 1024 * 1024 * 1024;
-
-bool isRedirect(int status)
-{
-    return status == 301 || status == 302 || status == 303 || status == 305 || status == 307;
-}
 
 } // namespace
 
 DownloadControl::DownloadControl(QObject *parent)
     : QObject(parent)
-    , stallIntervalMs(DownloadThread::kStallIntervalMs)
+    , stallInterval(DownloadThread::kStallIntervalMs)
 {
 }
 
@@ -74,7 +70,7 @@ bool DownloadControl::startDownload(QString url, QString filePath, int threadCou
         const qint64 start = i * totalSize / threadCount;
         const qint64 end = (i + 1) * totalSize / threadCount;
         auto *thread = new DownloadThread(this);
-        thread->setStallInterval(stallIntervalMs);
+        thread->setStallInterval(stallInterval);
         connect(thread, &DownloadThread::downloadFinishSignal, this,
                 &DownloadControl::oneThreadDownloadFinish);
         connect(thread, &DownloadThread::processChangeSignal, this,
@@ -88,7 +84,7 @@ bool DownloadControl::startDownload(QString url, QString filePath, int threadCou
 
 qint64 DownloadControl::fileSize(const QString &url)
 {
-    if (sizeRedirectCount > redirectLimit) {
+    if (sizeRedirectCount > Utils::redirectLimit) {
         emit getDownloadFileSizeErrorSignal(tr("Download file error"));
         return -1;
     }
@@ -99,12 +95,36 @@ qint64 DownloadControl::fileSize(const QString &url)
     request.setRawHeader("Accept-Encoding", "identity");
     QNetworkReply *reply = manager.head(request);
     connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    // A server that takes the request and never answers would keep the run downloading for
+    // ever: the ranges' stall check, where any answer is progress.
+    bool stalled = false;
+    int stallCount = 0;
+    QTimer stallTimer;
+    stallTimer.setInterval(stallInterval);
+    stallTimer.setTimerType(Qt::PreciseTimer);
+    connect(&stallTimer, &QTimer::timeout, &loop, [&]() {
+        qDebug() << ">>>>size request timeout check!" << stallCount;
+        if (stallCount++ >= 1) {
+            stalled = true;
+            reply->abort();
+        }
+    });
+    stallTimer.start();
     loop.exec();
+    stallTimer.stop();
+    if (stalled) {
+        delete reply;
+        hasError = true;
+        emit downloadErrorSignal(
+            QCoreApplication::translate("DownloadThread", "The current network is unstable"),
+            false);
+        return -1;
+    }
 
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     qDebug() << "get files sizes ==== http_status: " << status;
 
-    if (isRedirect(status)) {
+    if (Utils::isRedirect(status)) {
         const QUrl location = reply->header(QNetworkRequest::LocationHeader).toUrl();
         const QString next = reply->url().resolved(location).toString();
         ++sizeRedirectCount;

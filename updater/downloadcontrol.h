@@ -22,15 +22,18 @@ public:
     explicit DownloadControl(QObject *parent = nullptr);
 
     // True when the range requests have been started. False when a download is already
-    // running, when the size request failed (getDownloadFileSizeErrorSignal has been sent) or
-    // when the local file cannot be created at its size (downloadErrorSignal has been sent).
+    // running, when the size request failed (getDownloadFileSizeErrorSignal has been sent, or
+    // downloadErrorSignal when the server never answered it) or when the local file cannot be
+    // created at its size (downloadErrorSignal has been sent).
     bool startDownload(QString url, QString filePath, int threadCount);
 
     // An error has been reported for the current download; a later finish is to be ignored.
     bool hasError = false;
-    // The stall check's interval of the ranges started from now on; tests shorten it, the
-    // product keeps DownloadThread::kStallIntervalMs.
-    int stallIntervalMs;
+    // The stall check's interval of the size request and of the ranges started from now on:
+    // the second check in a row without progress ends the download with downloadErrorSignal.
+    // Tests may shorten it; the product keeps DownloadThread::kStallIntervalMs.
+    void setStallInterval(int ms) { stallInterval = ms; }
+    int stallIntervalMs() const { return stallInterval; }
 
 signals:
     void getDownloadFileSizeErrorSignal(QString errorString);
@@ -60,4 +63,5 @@ private:
     qint64 readySize = 0;
     qint64 totalSize = 0;
     QList<DownloadThread *> threads;
+    int stallInterval;
 };

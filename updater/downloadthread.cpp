@@ -12,16 +12,10 @@
 
 namespace {
 
-const int redirectLimit = 10;
 // The reply holds at most this much unread data; the rest waits in the socket, so memory
 // stays bounded however large the range is.
 const qint64 replyBufferSize = 1024 * 1024;
 const qint64 chunkSize = 256 * 1024;
-
-bool isRedirect(int status)
-{
-    return status == 301 || status == 302 || status == 303 || status == 305 || status == 307;
-}
 
 // "bytes 5-9/10" gives 5 and 9; false when the header is absent or malformed.
 bool parseContentRange(const QByteArray &value, qint64 *first, qint64 *last)
@@ -126,7 +120,7 @@ void DownloadThread::downloadFinish()
 
     // Checked on every answer, so the answer after the eleventh redirect is refused whatever
     // it is.
-    if (redirectCount > redirectLimit) {
+    if (redirectCount > Utils::redirectLimit) {
         threadState = ThreadState::Failed;
         releaseReply();
         emit errorSignal(threadIndex, tr("The download url is constantly redirected"), true);
@@ -136,7 +130,7 @@ void DownloadThread::downloadFinish()
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     qDebug() << "###thread" << threadIndex << "http_status" << status;
 
-    if (isRedirect(status)) {
+    if (Utils::isRedirect(status)) {
         const QUrl location = reply->header(QNetworkRequest::LocationHeader).toUrl();
         downloadUrl = reply->url().resolved(location).toString();
         ++redirectCount;
@@ -196,12 +190,12 @@ DownloadThread::Answer DownloadThread::checkAnswer()
     if (answer != Answer::Unchecked)
         return answer;
     // The answer after the redirect limit is refused at its finish; none of it is written.
-    if (redirectCount > redirectLimit) {
+    if (redirectCount > Utils::redirectLimit) {
         answer = Answer::Discard;
         return answer;
     }
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (isRedirect(status) || status >= 400) {
+    if (Utils::isRedirect(status) || status >= 400) {
         // A redirect's body is dropped; an error status ends as a network error.
         answer = Answer::Discard;
         return answer;

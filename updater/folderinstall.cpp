@@ -8,18 +8,11 @@
 #include <QUuid>
 #include <QtDebug>
 #include <cerrno>
-#include <cstdio>
 #include <unistd.h>
 
 namespace {
 
 const qint64 copyChunk = 1024 * 1024;
-
-QString leftoverName(const QString &target)
-{
-    const QString group = QUuid::createUuid().toString().section(QLatin1Char('-'), 1, 1);
-    return target + QLatin1Char('.') + Utils::leftoverWord + group;
-}
 
 bool present(const QString &path)
 {
@@ -27,17 +20,18 @@ bool present(const QString &path)
     return info.exists() || info.isSymLink();
 }
 
-// Renames over an existing file in one step, so that the name never stands empty.
-bool renameOver(const QString &from, const QString &to)
+// A leftover name no file has yet. The marker has only four hexadecimal digits: among the
+// thousands of files of an install, a new file and the kept one of the same target (or the
+// leftover of an earlier run) would otherwise share a name now and then, and one would be
+// written over the other.
+QString leftoverName(const QString &target)
 {
-    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
-}
-
-// A second name for the same file: the replaced file stays whole under it, at no cost of space.
-bool secondLink(const QString &existing, const QString &name)
-{
-    return ::link(QFile::encodeName(existing).constData(), QFile::encodeName(name).constData())
-        == 0;
+    for (;;) {
+        const QString group = QUuid::createUuid().toString().section(QLatin1Char('-'), 1, 1);
+        const QString name = target + QLatin1Char('.') + Utils::leftoverWord + group;
+        if (!present(name))
+            return name;
+    }
 }
 
 bool sameContent(const QString &a, const QString &b)
@@ -68,6 +62,8 @@ const char *failureName(FolderInstall::Failure failure)
         return "file in use";
     case FolderInstall::Failure::PackageDamaged:
         return "package damaged";
+    case FolderInstall::Failure::LastStepFailed:
+        return "last step failed";
     }
     return "";
 }
@@ -95,12 +91,67 @@ bool FolderInstall::run()
         fail(Failure::DiskFull, disk);
         return false;
     }
-    for (const Entry &entry : qAsConst(m_entries)) {
-        if (!installEntry(entry)) {
+    // The last target's new file is written with the others; only its rename waits for the
+    // last step, so that nothing but that rename can fail after the step has run.
+    int last = -1;
+    for (int i = 0; i < m_entries.size(); ++i) {
+        if (!m_last.isEmpty() && m_entries.at(i).kind != Kind::Folder
+            && QDir::cleanPath(m_entries.at(i).target) == QDir::cleanPath(m_last))
+            last = i;
+    }
+    for (int i = 0; i < m_entries.size(); ++i) {
+        if (i != last && !installEntry(m_entries.at(i))) {
             rollback();
             return false;
         }
     }
+    if (last < 0) {
+        if (runLastStep())
+            return true;
+        rollback();
+        return false;
+    }
+    const Entry &entry = m_entries.at(last);
+    const QString temporary = prepare(entry);
+    if (temporary.isEmpty()) {
+        rollback();
+        return false;
+    }
+    if (!runLastStep() || !replace(temporary, entry.target)) {
+        QFile::remove(temporary);
+        rollback();
+        return false;
+    }
+    return true;
+}
+
+void FolderInstall::setLast(const QString &target, std::function<bool()> lastStep)
+{
+    m_last = target;
+    m_lastStep = std::move(lastStep);
+}
+
+bool FolderInstall::runLastStep()
+{
+    if (!m_lastStep || m_lastStep())
+        return true;
+    fail(Failure::LastStepFailed, m_last);
+    return false;
+}
+
+bool FolderInstall::remove(const QString &target)
+{
+    const QFileInfo info(target);
+    if (!present(target) || (info.isDir() && !info.isSymLink()))
+        return false;
+    // Moved aside in one step: the name is either there with its file or gone, and the file
+    // can be put back whole.
+    const QString aside = leftoverName(target);
+    if (!Utils::renameFile(target, aside)) {
+        qDebug() << "del failed:" << target;
+        return false;
+    }
+    m_changes.append({ target, aside });
     return true;
 }
 
@@ -152,11 +203,16 @@ bool FolderInstall::plan(const QString &from, const QString &to)
 
 bool FolderInstall::installEntry(const Entry &entry)
 {
-    switch (entry.kind) {
-    case Kind::Folder:
+    if (entry.kind == Kind::Folder)
         return installFolder(entry.target);
-    case Kind::Link: {
-        const QString temporary = leftoverName(entry.target);
+    const QString temporary = prepare(entry);
+    return !temporary.isEmpty() && replace(temporary, entry.target);
+}
+
+QString FolderInstall::prepare(const Entry &entry)
+{
+    const QString temporary = leftoverName(entry.target);
+    if (entry.kind == Kind::Link) {
         const QFileInfo source(entry.source);
         // Pointing into the copy, wherever it lands.
         const QString linkTarget
@@ -164,21 +220,16 @@ bool FolderInstall::installEntry(const Entry &entry)
         if (!QFile::link(linkTarget, temporary)) {
             qDebug() << QStringLiteral("%1 link error").arg(entry.target);
             fail(Failure::FileInUse, entry.target);
-            return false;
+            return QString();
         }
-        return replace(temporary, entry.target);
+        return temporary;
     }
-    case Kind::File: {
-        const QString temporary = leftoverName(entry.target);
-        if (!writeCopy(entry.source, temporary)) {
-            QFile::remove(temporary);
-            qDebug() << "copy failed:" << entry.target;
-            return false;
-        }
-        return replace(temporary, entry.target);
+    if (!writeCopy(entry.source, temporary, Failure::PackageDamaged)) {
+        QFile::remove(temporary);
+        qDebug() << "copy failed:" << entry.target;
+        return QString();
     }
-    }
-    return false;
+    return temporary;
 }
 
 bool FolderInstall::installFolder(const QString &target)
@@ -195,16 +246,18 @@ bool FolderInstall::installFolder(const QString &target)
     return true;
 }
 
-bool FolderInstall::writeCopy(const QString &source, const QString &temporary)
+bool FolderInstall::writeCopy(const QString &source, const QString &temporary, Failure readFailure)
 {
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly)) {
-        fail(Failure::PackageDamaged, source);
+        fail(readFailure, source);
         return false;
     }
     // Unbuffered: a refused write shows at once, with the reason the system gave.
     QFile out(temporary);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
+    // Never over an existing file: the name was chosen free, and a file that took it since is
+    // not ours to overwrite.
+    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) {
         fail(errno == ENOSPC || errno == EDQUOT ? Failure::DiskFull : Failure::FileInUse,
              temporary);
         return false;
@@ -213,7 +266,7 @@ bool FolderInstall::writeCopy(const QString &source, const QString &temporary)
     for (;;) {
         const qint64 got = in.read(buffer.data(), buffer.size());
         if (got < 0) {
-            fail(Failure::PackageDamaged, source);
+            fail(readFailure, source);
             return false;
         }
         if (got == 0)
@@ -234,35 +287,78 @@ bool FolderInstall::writeCopy(const QString &source, const QString &temporary)
     return true;
 }
 
+bool FolderInstall::keepAside(const QString &target, const QString &aside)
+{
+    if (Utils::hardLink(target, aside))
+        return true;
+    // No second link here (a file system without them, or one refused): the kept file is a
+    // copy. Moving the target aside instead would leave its name empty until the new file is
+    // renamed in, and a kill in between would lose it.
+    const QFileInfo info(target);
+    if (info.isSymLink()) {
+        const QByteArray link = QFile::encodeName(target);
+        QByteArray pointsTo(4096, Qt::Uninitialized);
+        const ssize_t length
+            = ::readlink(link.constData(), pointsTo.data(), size_t(pointsTo.size()));
+        if (length >= 0 && length < pointsTo.size()) {
+            pointsTo.truncate(int(length));
+            if (::symlink(pointsTo.constData(), QFile::encodeName(aside).constData()) == 0)
+                return true;
+        }
+        fail(Failure::FileInUse, target);
+        return false;
+    }
+    return writeCopy(target, aside, Failure::FileInUse);
+}
+
 bool FolderInstall::replace(const QString &temporary, const QString &target)
 {
+    const QFileInfo info(target);
+    if (info.isDir() && !info.isSymLink()) {
+        // A folder where the new file goes can be neither linked nor copied in one step: it
+        // swaps names with the new file, and stays under the leftover name.
+        if (!Utils::renameFile(temporary, target, Utils::RenameMode::Exchange)) {
+            qDebug() << "rename failed:" << target;
+            QFile::remove(temporary);
+            fail(Failure::FileInUse, target);
+            return false;
+        }
+        m_changes.append({ target, temporary, true });
+        return true;
+    }
     QString aside;
-    bool movedAside = false;
     if (present(target)) {
         aside = leftoverName(target);
-        // Where no second link can be made (another file system, a folder in the way) the
-        // target is moved aside, as for a file a running program holds.
-        if (!secondLink(target, aside)) {
-            if (!QFile::rename(target, aside)) {
-                qDebug() << "rename failed:" << aside;
-                QFile::remove(temporary);
-                fail(Failure::FileInUse, target);
-                return false;
-            }
-            movedAside = true;
+        if (!keepAside(target, aside)) {
+            qDebug() << "cannot keep aside:" << target;
+            QFile::remove(aside);
+            QFile::remove(temporary);
+            fail(Failure::FileInUse, target);
+            return false;
         }
     }
-    if (!renameOver(temporary, target)) {
+    if (!Utils::renameFile(temporary, target)) {
         qDebug() << "rename failed:" << target;
-        if (movedAside)
-            renameOver(aside, target);
-        else if (!aside.isEmpty())
+        // The target was not touched: what was kept aside is only a second name or a copy.
+        if (!aside.isEmpty())
             QFile::remove(aside);
         QFile::remove(temporary);
         fail(Failure::FileInUse, target);
         return false;
     }
     m_changes.append({ target, aside });
+    return true;
+}
+
+bool FolderInstall::restoreRemoved(const Change &change)
+{
+    // The name is free: a second link or a copy gives the file back as well as a rename.
+    if (!Utils::hardLink(change.aside, change.target)
+        && !writeCopy(change.aside, change.target, Failure::FileInUse)) {
+        QFile::remove(change.target); // a copy cut short is no file of the installation
+        return false;
+    }
+    QFile::remove(change.aside);
     return true;
 }
 
@@ -275,10 +371,20 @@ void FolderInstall::rollback()
             QFile::remove(change.target);
             continue;
         }
-        // A folder that was moved aside cannot be renamed over the file that took its place.
-        if (!renameOver(change.aside, change.target)
-            && !(QFile::remove(change.target) && renameOver(change.aside, change.target)))
-            qDebug() << "put back failed:" << change.target;
+        if (change.swapped) {
+            if (Utils::renameFile(change.aside, change.target, Utils::RenameMode::Exchange)) {
+                QFile::remove(change.aside); // the new file, now under the leftover name
+                continue;
+            }
+        } else if (Utils::renameFile(change.aside, change.target)) {
+            continue;
+        } else if (!present(change.target) && restoreRemoved(change)) {
+            continue;
+        }
+        // Nothing is removed to make room: the target keeps what it holds, and the file that
+        // belongs there stays whole under its leftover name.
+        qDebug() << "put back failed:" << change.target << "kept as" << change.aside;
+        m_notRestored.append({ change.target, change.aside });
     }
     for (int i = m_createdFolders.size() - 1; i >= 0; --i)
         QDir().rmdir(m_createdFolders.at(i));

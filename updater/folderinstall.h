@@ -7,15 +7,23 @@
 // No target file is ever missing, even when the process is killed half way: each new file is
 // written beside its target under a leftover name (Utils::leftoverWord) and renamed over it;
 // the replaced file is kept aside under another leftover name (a second link to it where the
-// file system allows, else moved aside) until commit() drops it or rollback() puts it back.
-// Leftovers of a run that was killed are removed by Utils::removeLeftoverFiles.
+// file system allows, else a copy of it; a folder in the way swaps names with the new file)
+// until commit() drops it or the install is given up and puts it back. A put-back that fails
+// leaves the target as it stands and the kept file under its leftover name: notRestored()
+// names both. Leftovers of a run that was killed are removed by Utils::removeLeftoverFiles.
+//
+// One target may be named the last: every other entry, the files removed with remove() and
+// the step given with it are done before it is renamed in, so that a kill before that rename
+// leaves the last target as it was.
 //
 // A plain object of the calling thread; one use: run(), then commit() or (run() has already
 // done it on failure) nothing.
 
 #include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class FolderInstall
 {
@@ -25,6 +33,7 @@ public:
         DiskFull, // too little free space before the copy, or a write the disk refused
         FileInUse, // a target or one of its folders could not be replaced or created
         PackageDamaged, // a source file could not be read
+        LastStepFailed, // the step before the last target gave the install up
     };
 
     FolderInstall(const QString &from, const QString &to);
@@ -33,6 +42,15 @@ public:
     // files themselves: folders, the copies of replaced files where no second link can be
     // made, the file system's own blocks.
     static const qint64 spaceMargin;
+
+    // `target` is installed after everything else; `lastStep` runs right before it, once
+    // every other entry is in place (false gives the install up). Without an entry for
+    // `target` the step runs after the last entry.
+    void setLast(const QString &target, std::function<bool()> lastStep);
+    // Removes `target` (a file or a link) as part of the install: it is kept aside like a
+    // replaced file, dropped by commit() and put back when the install is given up. Meant for
+    // the last step; false (and the file stays) when it cannot be moved aside.
+    bool remove(const QString &target);
 
     // Checks the free space of the target's disk against the files to write (plus
     // spaceMargin), then copies. On failure everything copied so far is put back and false
@@ -45,6 +63,9 @@ public:
     Failure failure() const { return m_failure; }
     // The file or folder the copy failed on (the target's folder for a full disk).
     QString failedPath() const { return m_failedPath; }
+    // The targets a given-up install could not put back, each with the name its kept file
+    // stays under.
+    QList<QPair<QString, QString>> notRestored() const { return m_notRestored; }
     // Bytes the files to write need; known after run().
     qint64 bytesNeeded() const { return m_bytesNeeded; }
 
@@ -56,19 +77,26 @@ private:
         QString source;
         QString target;
     };
-    // A target changed by the copy: `aside` holds the replaced file, empty for an added one.
+    // A target changed by the copy: `aside` holds the replaced (or removed) file, empty for
+    // an added one; `swapped`: a folder that swapped names with the new file.
     struct Change
     {
         QString target;
         QString aside;
+        bool swapped = false;
     };
 
     bool plan(const QString &from, const QString &to);
     bool installFolder(const QString &target);
     bool installEntry(const Entry &entry);
-    bool writeCopy(const QString &source, const QString &temporary);
+    // Writes the entry's new file (or link) beside its target; its name, empty on failure.
+    QString prepare(const Entry &entry);
+    bool writeCopy(const QString &source, const QString &temporary, Failure readFailure);
+    bool keepAside(const QString &target, const QString &aside);
     bool replace(const QString &temporary, const QString &target);
+    bool runLastStep();
     void rollback();
+    bool restoreRemoved(const Change &change);
     void fail(Failure failure, const QString &path);
 
     QString m_from;
@@ -76,6 +104,9 @@ private:
     QList<Entry> m_entries;
     QList<Change> m_changes;
     QStringList m_createdFolders;
+    QString m_last;
+    std::function<bool()> m_lastStep;
+    QList<QPair<QString, QString>> m_notRestored;
     qint64 m_bytesNeeded = 0;
     Failure m_failure = Failure::None;
     QString m_failedPath;

@@ -43,7 +43,7 @@ void UpdateControl::init()
 
 void UpdateControl::setStallInterval(int ms)
 {
-    downloadControl->stallIntervalMs = ms;
+    downloadControl->setStallInterval(ms);
 }
 
 void UpdateControl::start()

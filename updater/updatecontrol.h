@@ -15,7 +15,9 @@
 
 #include "folderinstall.h"
 
+#include <QList>
 #include <QObject>
+#include <QPair>
 #include <QString>
 
 class DownloadControl;
@@ -142,6 +144,9 @@ private:
     // that was given up starts it again first: the user keeps a client to work with.
     void endWithNotice(const QString &text, bool showText);
     void emitStep(int code, const QString &text);
+    QString settingsPath() const;
+    // Writes `content` to "settings.ini" in one step; false when the write fails.
+    bool saveSettings(const QByteArray &content) const;
 
     UpdateState state = UpdateState::NotStart;
     DownloadControl *downloadControl = nullptr;
@@ -158,8 +163,17 @@ private:
     int redirectCount = 0;
     // The client and its companions were stopped and nothing has started them since.
     bool programsStopped = false;
-    // The unpacked folder the last successful install copied; empty before one.
+    // The unpacked folder the running (or last successful) install copies; empty before one.
     QString installedFolder;
+    // The install that runs: deleteNoNeedFils keeps its deletions aside in it.
+    FolderInstall *runningInstall = nullptr;
     FolderInstall::Failure installFailure = FolderInstall::Failure::None;
     QString installFailurePath;
+    // Installed files that a given-up install could not put back, each with the name of its
+    // kept file; emptied by an install that completes.
+    QList<QPair<QString, QString>> notRestored;
+    // "settings.ini" as it was before modifySettings changed it, to put back when the install
+    // is given up after it; `settingsEdited` tells that it was changed.
+    QByteArray settingsBefore;
+    bool settingsEdited = false;
 };

@@ -21,14 +21,8 @@
 
 namespace {
 
-const int redirectLimit = 10;
 // A description is a few kilobytes; anything near this is no description.
 const qint64 descriptionLimit = 4 * 1024 * 1024;
-
-bool isRedirect(int status)
-{
-    return status == 301 || status == 302 || status == 303 || status == 305 || status == 307;
-}
 
 } // namespace
 
@@ -52,7 +46,7 @@ void UpdateControl::startDownloadConfig()
 
 bool UpdateControl::downloadFile(QString url, QString path)
 {
-    if (redirectCount > redirectLimit) {
+    if (redirectCount > Utils::redirectLimit) {
         endWithNotice(tr("The download url is constantly redirected"), true);
         return false;
     }
@@ -73,7 +67,7 @@ bool UpdateControl::downloadFile(QString url, QString path)
     qint64 lastReceived = 0;
     int stallCount = 0;
     QTimer stallTimer;
-    stallTimer.setInterval(downloadControl->stallIntervalMs);
+    stallTimer.setInterval(downloadControl->stallIntervalMs());
     stallTimer.setTimerType(Qt::PreciseTimer);
     connect(&stallTimer, &QTimer::timeout, &loop, [&]() {
         qDebug() << ">>>>config timeout check!" << lastReceived << received;
@@ -104,7 +98,7 @@ bool UpdateControl::downloadFile(QString url, QString path)
     }
 
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (isRedirect(status)) {
+    if (Utils::isRedirect(status)) {
         // A relative location is taken against the address that answered, as HTTP means it.
         const QString location = QString::fromUtf8(reply->rawHeader("Location"));
         const QString next = reply->url().resolved(QUrl(location, QUrl::TolerantMode)).toString();

@@ -13,10 +13,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QJsonValue>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QSaveFile>
 #include <QSettings>
+#include <QTemporaryDir>
 #include <QtDebug>
+#include <algorithm>
 
 namespace {
 
@@ -42,6 +47,53 @@ bool isBlankSettingsKey(const QString &key)
     QString rest = key;
     rest.remove(QLatin1Char('/'));
     return rest.trimmed().isEmpty();
+}
+
+// A settings key as QSettings reads it: no slash at either end, none doubled.
+QString normalizedKey(QString key)
+{
+    key.replace(QRegularExpression(QStringLiteral("/+")), QStringLiteral("/"));
+    while (key.startsWith(QLatin1Char('/')))
+        key.remove(0, 1);
+    while (key.endsWith(QLatin1Char('/')))
+        key.chop(1);
+    return key;
+}
+
+// Whether the settings file `edited` holds what the edits make of `original`: every value
+// that was neither deleted nor replaced as it was, every value added, nothing deleted left.
+// QSettings can report a write that a full disk cut short as a success.
+bool holdsTheEdits(const QString &original, const QString &edited, const QJsonArray &deletions,
+                   const QMap<QString, QString> &additions)
+{
+    const QSettings before(original, QSettings::IniFormat);
+    const QSettings after(edited, QSettings::IniFormat);
+    if (before.status() != QSettings::NoError || after.status() != QSettings::NoError)
+        return false;
+    QStringList deleted;
+    for (const QJsonValue &key : deletions) {
+        if (key.isString() && !isBlankSettingsKey(key.toString()))
+            deleted << normalizedKey(key.toString());
+    }
+    QMap<QString, QString> added;
+    for (auto it = additions.constBegin(); it != additions.constEnd(); ++it) {
+        if (!isBlankSettingsKey(it.key()))
+            added.insert(normalizedKey(it.key()), it.value());
+    }
+    for (const QString &key : before.allKeys()) {
+        if (added.contains(key))
+            continue;
+        const bool gone = std::any_of(deleted.cbegin(), deleted.cend(), [&key](const QString &d) {
+            return key == d || key.startsWith(d + QLatin1Char('/'));
+        });
+        if (gone ? after.contains(key) : after.value(key) != before.value(key))
+            return false;
+    }
+    for (auto it = added.constBegin(); it != added.constEnd(); ++it) {
+        if (after.value(it.key()).toString() != it.value())
+            return false;
+    }
+    return true;
 }
 
 QString languageWord(const QString &lang)
@@ -122,7 +174,8 @@ void UpdateControl::analyzeFixUpdatePacket()
     ExtractArguments *arguments = ExtractArguments::instance();
     const QString program = folder + QLatin1Char('/') + Platform::exeName(updaterProgram);
     makeExecutable(program);
-    // The new updater makes its own run in this work folder: it must find it free.
+    // The new updater makes its own run over this installation and work folder: it must find
+    // them free.
     RunLock::release();
     for (int attempt = 0; attempt < startAttempts; ++attempt) {
         // From here on this run never takes the self-update road again, also after restarts.
@@ -135,8 +188,8 @@ void UpdateControl::analyzeFixUpdatePacket()
             return;
         }
     }
-    // No new updater took the run over: this one goes on and holds the work folder again.
-    RunLock::acquire(workDir);
+    // No new updater took the run over: this one goes on and holds the locks again.
+    RunLock::acquire(installPath, workDir);
     emitStep(StepFixUpdatePacketError, tr("Call new updater error"));
     startDownloadInstaller();
 }
@@ -222,39 +275,71 @@ bool UpdateControl::installLoop(const QString &dir, int code, const QString &tex
 bool UpdateControl::installFiles(QString dir)
 {
     Utils::removeLeftoverFiles(dir);
-    // Either every file is in place or the installation is put back as it was.
+    // Either every file is in place or the installation is put back as it was. The client
+    // program comes last, after the deletions and the settings edits: a kill before its
+    // rename leaves the old client, which offers the update again; after it nothing is left
+    // to do.
+    const QString client = installPath + QLatin1Char('/')
+        + Platform::exeName(ExtractArguments::instance()->mainAppName);
     FolderInstall install(dir, installPath);
-    if (!install.run()) {
+    installedFolder = dir;
+    settingsEdited = false;
+    install.setLast(client, [this]() { return deleteNoNeedFils() && modifySettings(); });
+    runningInstall = &install;
+    const bool installed = install.run();
+    runningInstall = nullptr;
+    if (!installed) {
         installFailure = install.failure();
-        installFailurePath = install.failedPath();
+        installFailurePath = install.failure() == FolderInstall::Failure::LastStepFailed
+            ? settingsPath()
+            : install.failedPath();
+        notRestored += install.notRestored();
+        if (settingsEdited && !saveSettings(settingsBefore))
+            qDebug() << "settings cannot be put back:" << settingsPath();
+        settingsEdited = false;
         return false;
     }
     install.commit();
     installFailure = FolderInstall::Failure::None;
-    installedFolder = dir;
+    notRestored.clear();
     return true;
 }
 
 QString UpdateControl::installFailureText() const
 {
+    QString text;
     const QString path = QDir::toNativeSeparators(installFailurePath);
     switch (installFailure) {
     case FolderInstall::Failure::None:
-        return QString();
+        break;
     case FolderInstall::Failure::DiskFull:
-        return tr("There is not enough free space on the disk of %1 to install the update. "
+        text = tr("There is not enough free space on the disk of %1 to install the update. "
                   "The installed version was kept.")
-            .arg(path);
+                   .arg(path);
+        break;
     case FolderInstall::Failure::FileInUse:
-        return tr("The update could not replace %1: the file is in use or cannot be written. "
+        text = tr("The update could not replace %1: the file is in use or cannot be written. "
                   "The installed version was kept.")
-            .arg(path);
+                   .arg(path);
+        break;
     case FolderInstall::Failure::PackageDamaged:
-        return tr("The update package is damaged: %1 cannot be read. "
+        text = tr("The update package is damaged: %1 cannot be read. "
                   "The installed version was kept.")
-            .arg(path);
+                   .arg(path);
+        break;
+    case FolderInstall::Failure::LastStepFailed:
+        text = tr("The client's settings %1 could not be saved. "
+                  "The installed version was kept.")
+                   .arg(path);
+        break;
     }
-    return QString();
+    // A file that could not be put back keeps the update's version; its own is not lost.
+    for (const auto &kept : notRestored) {
+        text += QLatin1Char('\n')
+            + tr("%1 could not be put back: its installed version is kept as %2.")
+                  .arg(QDir::toNativeSeparators(kept.first), QDir::toNativeSeparators(kept.second));
+    }
+    return text.trimmed();
 }
 
 void UpdateControl::installFailed()
@@ -290,9 +375,8 @@ void UpdateControl::endWithNotice(const QString &text, bool showText)
 
 void UpdateControl::finishInstall(const QString &successText)
 {
+    // The deletions and the settings edits were made by the install, before the client.
     Utils::removeLeftoverFiles(installPath);
-    deleteNoNeedFils();
-    modifySettings();
     emitStep(StepInstallSuccess, successText);
     callQuorvelRun();
     Utils::removeFolder(workDir);
@@ -330,35 +414,102 @@ bool UpdateControl::deleteNoNeedFils()
             qDebug() << "deletion of the client program skipped" << path;
             continue;
         }
-        QFile::remove(target);
+        // Kept aside by the install, so that an install given up after it puts the file back;
+        // a file that cannot be moved stays, as a deletion that fails did.
+        if (runningInstall)
+            runningInstall->remove(target);
+        else
+            QFile::remove(target);
+    }
+    return true;
+}
+
+QString UpdateControl::settingsPath() const
+{
+    return ExtractArguments::instance()->dataDir + QLatin1String("/settings.ini");
+}
+
+bool UpdateControl::saveSettings(const QByteArray &content) const
+{
+    // Unbuffered: a buffered write that fails only when the file is closed is not seen by
+    // the commit, which would then put a file cut short in place of the settings.
+    QSaveFile file(settingsPath());
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)
+        || Utils::writeFileData(file, content.constData(), content.size()) != content.size()) {
+        qDebug() << "settings write failed:" << settingsPath() << file.errorString();
+        file.cancelWriting();
+        return false;
+    }
+    if (!file.commit()) {
+        qDebug() << "settings write failed:" << settingsPath() << file.errorString();
+        return false;
     }
     return true;
 }
 
 bool UpdateControl::modifySettings()
 {
-    const QString path = ExtractArguments::instance()->dataDir + QLatin1String("/settings.ini");
+    const QString path = settingsPath();
     if (!QFileInfo::exists(path))
         return true;
+    QFile current(path);
+    if (!current.open(QIODevice::ReadOnly)) {
+        qDebug() << "settings cannot be read:" << path << current.errorString();
+        return false;
+    }
+    const QByteArray before = current.readAll();
+    current.close();
+
+    // The edits are made on a copy: QSettings neither reports every failed write nor keeps
+    // from writing again when it is released, and an edit that did not reach the file must
+    // fail the install instead of passing for done.
+    QTemporaryDir scratch(workDir + QLatin1String("/settings-XXXXXX"));
+    const QString copy = scratch.filePath(QStringLiteral("settings.ini"));
+    QFile edited(copy);
+    if (!scratch.isValid() || !edited.open(QIODevice::WriteOnly)
+        || edited.write(before) != before.size() || !edited.flush()) {
+        qDebug() << "settings cannot be edited:" << copy;
+        return false;
+    }
+    edited.close();
     UpdateConfig *config = UpdateConfig::instance();
-    QSettings settings(path, QSettings::IniFormat);
-    for (const QJsonValue &key : qAsConst(config->settingsDelete)) {
-        // A key that is empty once QSettings has dropped its slashes ("/", "//", " ") would
-        // remove every value of the file: the user's whole configuration would go with it.
-        if (!key.isString() || isBlankSettingsKey(key.toString())) {
-            qDebug() << "settings deletion skipped:" << key;
-            continue;
+    {
+        QSettings settings(copy, QSettings::IniFormat);
+        for (const QJsonValue &key : qAsConst(config->settingsDelete)) {
+            // A key that is empty once QSettings has dropped its slashes ("/", "//", " ")
+            // would remove every value of the file: the user's whole configuration would go.
+            if (!key.isString() || isBlankSettingsKey(key.toString())) {
+                qDebug() << "settings deletion skipped:" << key;
+                continue;
+            }
+            settings.remove(key.toString());
         }
-        settings.remove(key.toString());
-    }
-    for (auto it = config->settingsAdd.constBegin(); it != config->settingsAdd.constEnd(); ++it) {
-        if (isBlankSettingsKey(it.key())) {
-            qDebug() << "settings addition skipped:" << it.key();
-            continue;
+        for (auto it = config->settingsAdd.constBegin(); it != config->settingsAdd.constEnd();
+             ++it) {
+            if (isBlankSettingsKey(it.key())) {
+                qDebug() << "settings addition skipped:" << it.key();
+                continue;
+            }
+            settings.setValue(it.key(), it.value());
         }
-        settings.setValue(it.key(), it.value());
+        settings.sync();
+        if (settings.status() != QSettings::NoError) {
+            qDebug() << "settings cannot be edited:" << copy;
+            return false;
+        }
     }
-    settings.sync();
+    if (!holdsTheEdits(path, copy, config->settingsDelete, config->settingsAdd)
+        || !edited.open(QIODevice::ReadOnly)) {
+        qDebug() << "settings cannot be edited:" << copy;
+        return false;
+    }
+    const QByteArray after = edited.readAll();
+    if (after == before)
+        return true;
+    if (!saveSettings(after))
+        return false;
+    settingsBefore = before;
+    settingsEdited = true;
     return true;
 }
 

@@ -57,9 +57,12 @@ int UpdaterStartup::runFirstStage(const QStringList &arguments)
 
 int UpdaterStartup::runSecondStage()
 {
-    // Two runs over one installation would replace its files under each other.
-    if (!RunLock::acquire(ExtractArguments::instance()->workDir)) {
-        qDebug() << "another update run holds the work folder, this one ends";
+    // Two runs over one installation, of one user or of two, would replace its files under
+    // each other and remove each other's kept files; two over one work folder would share its
+    // packages.
+    const ExtractArguments *run = ExtractArguments::instance();
+    if (!RunLock::acquire(run->installPath, run->workDir)) {
+        qDebug() << "another update run holds the installation or the work folder, this one ends";
         return 0;
     }
     UpdateWidget window;

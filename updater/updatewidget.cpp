@@ -184,7 +184,10 @@ void UpdateWidget::updateStateChange(int state, const QString &stateString)
 void UpdateWidget::updateErrorNotice(const QString &errorString, bool isShowErrorContent)
 {
     // The error text may carry a server's answer or an address: show it as text, never as markup.
-    const QString problem = isShowErrorContent ? errorString.toHtmlEscaped()
+    // A notice after a given-up install has several lines (why, what was kept, what failed
+    // after); rich text would run them together.
+    const QString problem = isShowErrorContent ? errorString.toHtmlEscaped().replace(
+                                QLatin1Char('\n'), QStringLiteral("<br/>&nbsp;&nbsp;"))
                                                : tr("There are some minor accidents about update.");
     const QString line1 = QStringLiteral("<span style='color: #FF8567;'>%1</span>").arg(problem);
     const QString line2 = QStringLiteral("<span style='color:  #30BA78;'>%1</span>")

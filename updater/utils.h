@@ -65,6 +65,21 @@ public:
     using FileWriter = std::function<qint64(QFileDevice &file, const char *data, qint64 size)>;
     static void setFileWriter(FileWriter writer);
     static qint64 writeFileData(QFileDevice &file, const char *data, qint64 size);
+    // Renames `from` to `to` in one step, over an existing `to` (Replace), or swaps the two
+    // names (Exchange, both must exist). The install's renames go through here; tests replace
+    // the renamer to see renames fail (a renamer that refuses sets errno as the system would).
+    enum class RenameMode { Replace, Exchange };
+    using FileRenamer = std::function<bool(const QString &from, const QString &to, RenameMode)>;
+    static void setFileRenamer(FileRenamer renamer);
+    static bool renameFile(const QString &from, const QString &to,
+                           RenameMode mode = RenameMode::Replace);
+    // The system's rename, for renamers of tests that let a call through.
+    static bool systemRename(const QString &from, const QString &to, RenameMode mode);
+    // Makes `name` a second hard link to `existing`; false where the file system has none (or
+    // refuses one). Tests replace the linker to take the road of such file systems.
+    using HardLinker = std::function<bool(const QString &existing, const QString &name)>;
+    static void setHardLinker(HardLinker linker);
+    static bool hardLink(const QString &existing, const QString &name);
     // Free bytes for this user on the disk that holds the existing folder `path`, -1 when
     // unknown; tests replace the probe.
     using FreeSpaceProbe = std::function<qint64(const QString &path)>;
@@ -88,6 +103,12 @@ public:
     // Sends the run log to the service and waits (nested event loop) for the answer, which is
     // logged. Skipped, with a log line, when no upload secret is configured.
     static void uploadLog(const QString &logFilePath);
+
+    // The one redirect rule of every request of the updater: the statuses followed as
+    // redirects (301, 302, 303, 305, 307; not 308), and how many are followed before the
+    // answer after the last one counts as a redirect loop.
+    static bool isRedirect(int httpStatus);
+    static const int redirectLimit;
 
     // The sentence for a network error (translated), or `errorString` for codes without one.
     static QString networkErrorText(QNetworkReply::NetworkError code, const QString &errorString);

@@ -9,6 +9,9 @@
 #include <QFileInfo>
 #include <QStorageInfo>
 #include <QUuid>
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -46,6 +49,18 @@ Utils::FreeSpaceProbe &freeSpaceProbe()
     return probe;
 }
 
+Utils::FileRenamer &fileRenamer()
+{
+    static Utils::FileRenamer renamer;
+    return renamer;
+}
+
+Utils::HardLinker &hardLinker()
+{
+    static Utils::HardLinker linker;
+    return linker;
+}
+
 } // namespace
 
 void Utils::setFileWriter(FileWriter writer)
@@ -63,6 +78,42 @@ qint64 Utils::writeFileData(QFileDevice &file, const char *data, qint64 size)
 void Utils::setFreeSpaceProbe(FreeSpaceProbe probe)
 {
     freeSpaceProbe() = std::move(probe);
+}
+
+void Utils::setFileRenamer(FileRenamer renamer)
+{
+    fileRenamer() = std::move(renamer);
+}
+
+bool Utils::renameFile(const QString &from, const QString &to, RenameMode mode)
+{
+    if (fileRenamer())
+        return fileRenamer()(from, to, mode);
+    return systemRename(from, to, mode);
+}
+
+bool Utils::systemRename(const QString &from, const QString &to, RenameMode mode)
+{
+    const QByteArray oldName = QFile::encodeName(from);
+    const QByteArray newName = QFile::encodeName(to);
+    if (mode == RenameMode::Exchange)
+        return ::renameat2(AT_FDCWD, oldName.constData(), AT_FDCWD, newName.constData(),
+                           RENAME_EXCHANGE)
+            == 0;
+    return std::rename(oldName.constData(), newName.constData()) == 0;
+}
+
+void Utils::setHardLinker(HardLinker linker)
+{
+    hardLinker() = std::move(linker);
+}
+
+bool Utils::hardLink(const QString &existing, const QString &name)
+{
+    if (hardLinker())
+        return hardLinker()(existing, name);
+    return ::link(QFile::encodeName(existing).constData(), QFile::encodeName(name).constData())
+        == 0;
 }
 
 qint64 Utils::freeSpace(const QString &path)

@@ -130,6 +130,14 @@ QHttpPart formPart(const QByteArray &disposition, const QByteArray &body)
 
 } // namespace
 
+const int Utils::redirectLimit = 10;
+
+bool Utils::isRedirect(int httpStatus)
+{
+    return httpStatus == 301 || httpStatus == 302 || httpStatus == 303 || httpStatus == 305
+        || httpStatus == 307;
+}
+
 QString Utils::networkErrorText(QNetworkReply::NetworkError code, const QString &errorString)
 {
     for (const ErrorText &entry : errorTexts) {

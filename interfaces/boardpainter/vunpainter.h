@@ -12,6 +12,7 @@
 #include "boardpainter/vungraphicsview.h"
 
 #include <QColor>
+#include <QPainterPath>
 #include <QPixmap>
 
 class QGraphicsPathItem;
@@ -75,4 +76,5 @@ private:
     bool m_capturing = false;
     QGraphicsPathItem *m_stroke = nullptr;
     QPointF m_strokeStart;
+    QPainterPath m_strokePath;
 };

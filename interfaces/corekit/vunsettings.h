@@ -47,7 +47,9 @@ public:
     bool saveTempSettings();
 
     // Start folder of the next open or save dialog. The setter takes a folder or a file
-    // path (the file's folder is kept); the getter always gives a folder.
+    // path (the file's folder is kept); the getter always gives an existing folder: the
+    // remembered one or its nearest existing parent, else the default save folder (made
+    // when missing), else the home folder.
     QString getSaveAsFilesPath() const;
     void setSaveAsFilesPath(const QString &path);
     QString getDefaultSaveFilesPath() const;

@@ -4,6 +4,7 @@
 #include "logfiles.h"
 #include "logfilewrite.h"
 #include "logline.h"
+#include "logspinpause.h"
 #include "logwriterstate.h"
 
 #include <boost/filesystem.hpp>
@@ -18,9 +19,6 @@
 namespace {
 
 const char kBuildMark[] = __DATE__ "^^^" __TIME__;
-
-// How long a thread waiting for the buffer mutex spins before it sleeps on it.
-constexpr std::chrono::milliseconds kSpinLimit(2);
 
 // How long, after a caller let go of the buffer, the others leave it to that caller's next
 // line: about what formatting a line takes. Taking turns costs more than this: the new holder
@@ -263,7 +261,7 @@ void appendLineAsync(const LogKit::LineInfo *info, const char *text)
         if ((spin & 63) == 63) {
             const auto now = std::chrono::steady_clock::now();
             if (spin == 63)
-                spinUntil = now + kSpinLimit;
+                spinUntil = now + kLogSpinLimit;
             else
                 sleep = now > spinUntil;
         }
@@ -288,7 +286,7 @@ void appendLineAsync(const LogKit::LineInfo *info, const char *text)
             state.combinerLeftAt.store(steadyNs(), std::memory_order_relaxed);
             state.bufferMutex.unlock();
         } else {
-            __builtin_ia32_pause();
+            logSpinPause();
         }
     }
     // A fatal line may be the last before the process ends: the writer wakes at once.
@@ -373,53 +371,6 @@ void buildPendingRecursion(const LogKit::LineInfo *info, const char *text, int d
 }
 
 } // namespace
-
-LogWriterState &logWriterState()
-{
-    static LogWriterState state;
-    return state;
-}
-
-BufferLock::BufferLock(LogWriterState &state)
-    : m_state(state)
-{
-    // Callers take no new turn while this waits, so the holder is done within a few lines.
-    // Spinning through that wait instead of sleeping on the mutex keeps the wake-up of a
-    // sleeping thread (milliseconds on a busy machine) out of every caller's way.
-    ++m_state.priorityWaiters;
-    const auto spinUntil = std::chrono::steady_clock::now() + kSpinLimit;
-    for (int spin = 0; !m_state.bufferMutex.try_lock(); ++spin) {
-        if ((spin & 63) == 63 && std::chrono::steady_clock::now() > spinUntil) {
-            m_state.bufferMutex.lock();
-            break;
-        }
-        __builtin_ia32_pause();
-    }
-    --m_state.priorityWaiters;
-}
-
-BufferLock::~BufferLock()
-{
-    m_state.bufferMutex.unlock();
-}
-
-void notifyLogWriter()
-{
-    LogWriterState &state = logWriterState();
-    {
-        boost::lock_guard<boost::mutex> lock(state.wakeMutex);
-        state.wakePending = true;
-    }
-    state.wakeCondition.notify_all();
-}
-
-void requestLogWriterPass()
-{
-    LogWriterState &state = logWriterState();
-    state.passRequested.store(true);
-    if (state.writerDormant.load())
-        notifyLogWriter();
-}
 
 void writeTipLine(const char *format, ...)
 {
@@ -517,21 +468,42 @@ void openLogWriter(int mode, bool compress, const char *folder, const char *name
 
     started = std::chrono::steady_clock::now();
     std::string leftOver;
+    std::vector<std::string> notes;
     {
         BufferLock lock(state);
         state.bufferFilePath
             = std::string(folder) + "/" + namePrefix + "_" + std::to_string(getpid()) + ".mmap2";
-        // An earlier process with this id may have left blocks, in this build's layout or in
-        // the single region of earlier builds.
-        const size_t size = acquireBufferMemory(state, state.bufferFilePath, kLogBufferSize);
-        for (const BufferedBlock &block : bufferedBlocks(state.memory, size, compress, publicKey))
-            leftOver.append(reinterpret_cast<const char *>(block.data), block.length);
-        if (size < kLogBufferFileSize) {
-            releaseBufferMemory(state);
-            acquireBufferMemory(state, state.bufferFilePath);
-        } else {
-            clearBufferMemory(state.memory, size);
+        // Held until the file is deleted at close: no start takes this live buffer for a dead
+        // process's, whatever this program is called. Held by someone else (a start writing
+        // out the file of an earlier process with this id), the file is theirs: the lines are
+        // kept in memory.
+        state.bufferFileLock.reset(
+            new LogBufferLock(state.bufferFilePath, LogBufferLock::Mode::Create));
+        size_t size = 0;
+        if (state.bufferFileLock->held()) {
+            // An earlier process with this id may have left blocks, in this build's layout or
+            // in the single region of earlier builds. The file is then made afresh.
+            const int fd = state.bufferFileLock->fd();
+            const size_t readable = readableBufferSize(fd);
+            if (readable && mapBufferFile(state.mapping, state.bufferFilePath, readable)) {
+                uint8_t *memory = reinterpret_cast<uint8_t *>(state.mapping.data());
+                for (const BufferedBlock &block :
+                     bufferedBlocks(memory, readable, compress, publicKey)) {
+                    if (block.fault)
+                        notes.push_back(droppedBlockNote(block));
+                    else
+                        leftOver.append(reinterpret_cast<const char *>(block.data), block.length);
+                }
+                closeBufferFile(state.mapping);
+            }
+            if (sizeBufferFile(fd, 0, kLogBufferFileSize)) {
+                size = kLogBufferFileSize;
+            } else {
+                ::unlink(state.bufferFilePath.c_str());
+                state.bufferFileLock.reset();
+            }
         }
+        acquireBufferMemory(state, state.bufferFilePath, size);
         state.buffer.reset(new LogBlockBuffer(bufferRegion(state.memory, state.liveRegion),
                                               kLogBufferSize, compress, publicKey));
     }
@@ -548,8 +520,10 @@ void openLogWriter(int mode, bool compress, const char *folder, const char *name
         state.writerThread = boost::thread(writerThreadLoop);
 
     const std::string mark = makeMarkInfo();
-    if (!leftOver.empty()) {
+    if (!leftOver.empty() || !notes.empty()) {
         writeTipLine("~~~~~ begin of mmap ~~~~~\n");
+        for (const std::string &note : notes)
+            writeTipLine("%s", note.c_str());
         writeLogData(leftOver.data(), leftOver.size());
         writeTipLine("~~~~~ end of mmap ~~~~~%s\n", mark.c_str());
     }
@@ -588,7 +562,11 @@ void closeLogWriter()
     }
     boost::lock_guard<boost::mutex> lock(state.fileMutex);
     closeLogFile();
-    ::unlink(state.bufferFilePath.c_str());
+    // Deleted while locked: a start that opened it meanwhile finds it gone once it has the
+    // lock. A file locked by someone else is theirs.
+    if (state.bufferFileLock && state.bufferFileLock->held())
+        ::unlink(state.bufferFilePath.c_str());
+    state.bufferFileLock.reset();
 }
 
 void flushLogWriter()

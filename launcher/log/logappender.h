@@ -3,7 +3,8 @@
 // (xlogger_appender) from any thread and are kept compressed and encrypted in a 153600-byte
 // buffer backed by the process's buffer file "<prefix>_<pid>.mmap2", so that they survive a
 // crash; a writer thread writes whole blocks to "<prefix>_<time>_<pid>.xlog" when a third of
-// the buffer is used, on a fatal line, on a flush, or every 15 minutes.
+// the buffer is used, on a fatal line, on a flush, or every 15 minutes. The writer holds the
+// lock on its buffer file from open to close, so no start takes it for a dead process's.
 //
 // openLogWriter, closeLogWriter and recoverLogBuffer run on one thread (the GUI thread);
 // xlogger_appender, flushLogWriter and the setters may be called from any thread.

@@ -1,50 +1,16 @@
 #include "logwriterstate.h"
 
+#include <algorithm>
 #include <atomic>
 #include <boost/filesystem.hpp>
+#include <cerrno>
+#include <cstddef>
 #include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace fs = boost::filesystem;
 namespace io = boost::iostreams;
-
-namespace {
-
-// A new buffer file gets real zero bytes, not a sparse extent: a full disk then shows here,
-// not as a fault on the first write into the mapping.
-bool createBufferFile(io::mapped_file &mapping, const std::string &path, size_t size)
-{
-    io::mapped_file_params params(path);
-    params.flags = io::mapped_file::readwrite;
-    params.new_file_size = static_cast<io::stream_offset>(size);
-    mapping.open(params);
-    mapping.close();
-    // Created owner-only and executable; the buffer is data for its owner alone.
-    ::chmod(path.c_str(), S_IRUSR | S_IWUSR);
-
-    FILE *file = std::fopen(path.c_str(), "r+b");
-    if (!file) {
-        ::unlink(path.c_str());
-        return false;
-    }
-    static const char zeros[4096] = {};
-    bool written = true;
-    for (size_t left = size; left > 0 && written;) {
-        const size_t chunk = std::min(left, sizeof zeros);
-        written = std::fwrite(zeros, 1, chunk, file) == chunk;
-        left -= chunk;
-    }
-    written = std::fclose(file) == 0 && written;
-    if (!written) {
-        ::unlink(path.c_str());
-        return false;
-    }
-    mapping.open(path, io::mapped_file::readwrite);
-    return true;
-}
-
-} // namespace
 
 bool mapBufferFile(io::mapped_file &mapping, const std::string &path, size_t size)
 {
@@ -55,29 +21,20 @@ bool mapBufferFile(io::mapped_file &mapping, const std::string &path, size_t siz
     try {
         boost::system::error_code error;
         const fs::file_status status = fs::symlink_status(path, error);
-        if (fs::exists(status)) {
-            if (!fs::is_regular_file(status))
-                return false;
-            // A file too small for the buffer is not one this writer made; writing past its
-            // end would fault. Start it afresh.
-            const uintmax_t present = fs::file_size(path, error);
-            if (error)
-                return false;
-            if (present < size) {
-                if (::unlink(path.c_str()) != 0 || !createBufferFile(mapping, path, size))
-                    return false;
-            } else {
-                mapping.open(path, io::mapped_file::readwrite);
-            }
-        } else if (!createBufferFile(mapping, path, size)) {
+        if (!fs::is_regular_file(status) || fs::file_size(path, error) < size || error)
             return false;
-        }
+        // Only the buffer's own bytes: whatever a file holds beyond them is never read,
+        // written or cleared.
+        io::mapped_file_params params(path);
+        params.flags = io::mapped_file::readwrite;
+        params.length = size;
+        mapping.open(params);
     } catch (const std::exception &) {
         if (mapping.is_open())
             mapping.close();
         return false;
     }
-    return mapping.is_open() && mapping.size() >= size;
+    return mapping.is_open() && mapping.size() == size;
 }
 
 void closeBufferFile(io::mapped_file &mapping)
@@ -86,13 +43,53 @@ void closeBufferFile(io::mapped_file &mapping)
         mapping.close();
 }
 
-size_t acquireBufferMemory(LogWriterState &state, const std::string &path, size_t minimum)
+size_t readableBufferSize(int fd)
+{
+    struct stat status
+    {
+    };
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode))
+        return 0;
+    const uint64_t present = uint64_t(status.st_size);
+    if (present > kLogBufferFileSize) {
+        // No writer makes a file this large: it is damaged beyond the buffer's own bytes,
+        // which are all that is read. Mapping or clearing it whole would write out what may
+        // be a sparse file far larger than the disk.
+        if (::ftruncate(fd, off_t(kLogBufferFileSize)) != 0) {
+            // Still only its first bytes are mapped; the file goes when it is deleted.
+        }
+        return kLogBufferFileSize;
+    }
+    if (present == kLogBufferFileSize)
+        return kLogBufferFileSize;
+    return present >= kLogBufferSize ? kLogBufferSize : 0;
+}
+
+bool sizeBufferFile(int fd, size_t from, size_t size)
+{
+    if (::ftruncate(fd, off_t(from)) != 0)
+        return false;
+    // Real zero bytes, not a sparse extent: a full disk then shows here, not as a fault on
+    // the first write into the mapping.
+    static const char zeros[4096] = {};
+    for (size_t at = from; at < size;) {
+        const ssize_t written = ::pwrite(fd, zeros, std::min(size - at, sizeof zeros), off_t(at));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        at += size_t(written);
+    }
+    return true;
+}
+
+size_t acquireBufferMemory(LogWriterState &state, const std::string &path, size_t size)
 {
     state.liveRegion = 0;
-    if (mapBufferFile(state.mapping, path, minimum)) {
+    if (mapBufferFile(state.mapping, path, size)) {
         state.useMmap = true;
         state.memory = reinterpret_cast<uint8_t *>(state.mapping.data());
-        return state.mapping.size();
+        return size;
     }
     state.useMmap = false;
     state.heapMemory.reset(new uint8_t[kLogBufferFileSize]());
@@ -137,6 +134,24 @@ void clearBufferMemory(uint8_t *memory, size_t size)
     std::memset(memory, 0, size);
 }
 
+const char *recoveredHeaderFault(const uint8_t *block, bool finished)
+{
+    const uint8_t magic = block[offsetof(LogBlockHeader, magic)];
+    if (magic < 6 || magic > 9)
+        return "magic";
+    // Line blocks count from 1; control blocks and uncompressed lines carry 0.
+    const uint16_t sequence = uint16_t(block[1] | block[2] << 8);
+    if ((magic == 7 || magic == 9) != (sequence != 0))
+        return "sequence";
+    if (block[offsetof(LogBlockHeader, beginHour)] > 23
+        || (finished && block[offsetof(LogBlockHeader, endHour)] > 23))
+        return "hour";
+    if (LogCrypt::dataLength(block)
+        > kLogBufferSize - LogCrypt::kHeaderLength - LogCrypt::kTailLength)
+        return "length";
+    return nullptr;
+}
+
 std::vector<BufferedBlock> bufferedBlocks(uint8_t *memory, size_t size, bool compress,
                                           const char *publicKey)
 {
@@ -149,14 +164,14 @@ std::vector<BufferedBlock> bufferedBlocks(uint8_t *memory, size_t size, bool com
         const uint8_t *region
             = record->region < 2 ? bufferRegion(memory, int(record->region)) : nullptr;
         if (record->magic == kLogWriteRecordMagic && region
-            && LogCrypt::isValidHeader(region, kLogBufferSize)) {
+            && !recoveredHeaderFault(region, true)) {
             const size_t length
                 = LogCrypt::kHeaderLength + LogCrypt::dataLength(region) + LogCrypt::kTailLength;
             // The block was finished before its write began: it is written as it stands.
-            if (length == record->length && length <= kLogBufferSize && region[length - 1] == 0
+            if (length == record->length && region[length - 1] == 0
                 && LogCrypt::dataLength(region) > 0) {
                 inFlight = int(record->region);
-                blocks.push_back({ region, length, record->fileOffset });
+                blocks.push_back({ region, length, record->fileOffset, 0 });
             }
         }
     }
@@ -164,19 +179,32 @@ std::vector<BufferedBlock> bufferedBlocks(uint8_t *memory, size_t size, bool com
     std::vector<uint16_t> sequences;
     for (int index = 0; index < regions; ++index) {
         uint8_t *region = bufferRegion(memory, index);
-        if (index == inFlight || !LogCrypt::isValidHeader(region, kLogBufferSize))
+        // A cleared region starts with 0; anything else is a block or damage.
+        if (index == inFlight || region[0] == 0)
             continue;
+        // The live block is finished below, which sets its end hour.
+        if (const char *fault = recoveredHeaderFault(region, false)) {
+            live.push_back({ region, 0, kLogWriteNotBegun, 1 + index, fault });
+            sequences.push_back(0);
+            continue;
+        }
         const uint16_t sequence = uint16_t(region[1] | region[2] << 8);
         LogBlockBuffer buffer(region, kLogBufferSize, compress, publicKey);
         const LogBlockBuffer::View view = buffer.finishBlock();
         if (view.length) {
-            live.push_back({ view.data, view.length, kLogWriteNotBegun });
+            live.push_back({ view.data, view.length, kLogWriteNotBegun, 1 + index });
             sequences.push_back(sequence);
         }
     }
     // Two live blocks only when the record was lost; the older sequence number goes first.
-    if (live.size() == 2 && uint16_t(sequences[0] - sequences[1]) < 0x8000)
+    if (live.size() == 2 && !live[0].fault && !live[1].fault
+        && uint16_t(sequences[0] - sequences[1]) < 0x8000)
         std::swap(live[0], live[1]);
     blocks.insert(blocks.end(), live.begin(), live.end());
     return blocks;
+}
+
+std::string droppedBlockNote(const BufferedBlock &block)
+{
+    return std::string("~~~~~ mmap block dropped, damaged header: ") + block.fault + " ~~~~~\n";
 }

@@ -123,6 +123,51 @@ Presence presenceInLog(const std::string &path, const BufferedBlock &block, uint
     return Presence::Absent;
 }
 
+// What a recovery writes: the blocks of `slots` (bits of BufferedBlock::slot), after cutting
+// the log file back to `from`.
+struct RecoveryPlan
+{
+    uint64_t from = 0;
+    uint32_t slots = 0;
+    bool done = false; // a killed recovery wrote all of it
+    bool resumed = false; // taken from the journal of a killed recovery
+};
+
+bool isRecoveryJournal(uint32_t recovery)
+{
+    return (recovery & ~(kLogRecoveryDone | kLogRecoverySlots)) == kLogRecoveryMagic;
+}
+
+// The blocks not yet in the log file whole, and where the file is cut back to: the start of
+// a block cut short by a kill, else the file's end.
+RecoveryPlan planRecovery(const std::string &logPath, const std::vector<BufferedBlock> &blocks)
+{
+    RecoveryPlan plan;
+    boost::system::error_code error;
+    const uint64_t size = fs::file_size(logPath, error);
+    plan.from = error ? 0 : size;
+    for (const BufferedBlock &block : blocks) {
+        uint64_t at = 0;
+        // A dropped block's note is written in its place, like a block not written yet.
+        if (block.fault) {
+            plan.slots |= 1u << block.slot;
+            continue;
+        }
+        switch (presenceInLog(logPath, block, &at)) {
+        case Presence::Whole:
+            break;
+        case Presence::Cut:
+            plan.from = std::min(plan.from, at);
+            plan.slots |= 1u << block.slot;
+            break;
+        case Presence::Absent:
+            plan.slots |= 1u << block.slot;
+            break;
+        }
+    }
+    return plan;
+}
+
 bool isExpired(const fs::path &path, int64_t now)
 {
     boost::system::error_code error;
@@ -196,14 +241,25 @@ void recoverLogBuffer(bool compress, const std::string &folder, const std::strin
         return;
 
     // The blocks stay in the buffer file until they are in the log file: a start that dies
-    // here leaves them to the next one.
+    // here leaves them to the next one. The control blocks are made over memory of their own,
+    // so that the buffer memory holds what the next start would find.
     std::vector<BufferedBlock> blocks;
+    LogWriteRecord *record = nullptr;
+    std::unique_ptr<uint8_t[]> controlMemory(new uint8_t[kLogBufferSize]());
     {
         BufferLock lock(state);
-        const size_t size = acquireBufferMemory(state, bufferPath, kLogBufferSize);
+        size_t size = readableBufferSize(bufferLock.fd());
+        // An earlier build's single region gets this layout's second region and write record,
+        // so that its recovery is journaled too.
+        if (size == kLogBufferSize
+            && sizeBufferFile(bufferLock.fd(), kLogBufferSize, kLogBufferFileSize))
+            size = kLogBufferFileSize;
+        size = acquireBufferMemory(state, bufferPath, size);
         blocks = bufferedBlocks(state.memory, size, compress, publicKey);
+        if (state.useMmap && size >= kLogBufferFileSize)
+            record = writeRecord(state.memory);
         state.buffer.reset(
-            new LogBlockBuffer(bufferRegion(state.memory, 0), kLogBufferSize, compress, publicKey));
+            new LogBlockBuffer(controlMemory.get(), kLogBufferSize, compress, publicKey));
     }
     {
         boost::lock_guard<boost::mutex> lock(state.fileMutex);
@@ -215,38 +271,49 @@ void recoverLogBuffer(bool compress, const std::string &folder, const std::strin
     notifyLogWriter();
 
     const std::string logPath = folder + "/" + logFileName;
-    std::vector<const BufferedBlock *> missing;
-    uint64_t cutAt = kLogWriteNotBegun;
-    for (const BufferedBlock &block : blocks) {
-        uint64_t at = 0;
-        switch (presenceInLog(logPath, block, &at)) {
-        case Presence::Whole:
-            break;
-        case Presence::Cut:
-            cutAt = std::min(cutAt, at);
-            missing.push_back(&block);
-            break;
-        case Presence::Absent:
-            missing.push_back(&block);
-            break;
-        }
-    }
-    // The start of a block whose write the kill cut short; the whole block follows below.
-    if (cutAt != kLogWriteNotBegun && ::truncate(logPath.c_str(), off_t(cutAt)) != 0)
-        missing.clear();
+    const RecoveryPlan plan = record && isRecoveryJournal(record->recovery)
+        ? RecoveryPlan { record->recoveryOffset, record->recovery & kLogRecoverySlots,
+                         (record->recovery & kLogRecoveryDone) != 0, true }
+        : planRecovery(logPath, blocks);
 
-    FILE *file = std::fopen(logPath.c_str(), "ab");
+    FILE *file = plan.slots && !plan.done ? std::fopen(logPath.c_str(), "ab") : nullptr;
     if (file) {
         std::setvbuf(file, nullptr, _IONBF, 0);
-        {
-            boost::lock_guard<boost::mutex> lock(state.fileMutex);
-            state.logFile = file;
+        if (record && !plan.resumed) {
+            record->recoveryOffset = plan.from;
+            std::atomic_signal_fence(std::memory_order_seq_cst);
+            record->recovery = kLogRecoveryMagic | plan.slots;
+            std::atomic_signal_fence(std::memory_order_seq_cst);
         }
-        if (!missing.empty()) {
+        // Back to where the recovery began: the start of a block whose write a kill cut short,
+        // or whatever a killed recovery had written. A log file that cannot be cut gets
+        // nothing: lines lost rather than written twice.
+        boost::system::error_code error;
+        const uint64_t size = fs::file_size(logPath, error);
+        const bool cut
+            = !error && (size <= plan.from || ::ftruncate(fileno(file), off_t(plan.from)) == 0);
+        if (cut) {
+            {
+                boost::lock_guard<boost::mutex> lock(state.fileMutex);
+                state.logFile = file;
+            }
             writeTipLine("~~~~~ begin of mmap ~~~~~\n");
-            for (const BufferedBlock *block : missing)
-                writeLogData(block->data, block->length);
+            for (const BufferedBlock &block : blocks) {
+                if (!(plan.slots & (1u << block.slot)))
+                    continue;
+                if (block.fault)
+                    writeTipLine("%s", droppedBlockNote(block).c_str());
+                else
+                    writeLogData(block.data, block.length);
+            }
             writeTipLine("~~~~~ end of mmap ~~~~~%s\n", makeMarkInfo().c_str());
+            if (record) {
+                std::atomic_signal_fence(std::memory_order_seq_cst);
+                record->recovery |= kLogRecoveryDone;
+                std::atomic_signal_fence(std::memory_order_seq_cst);
+            }
+        } else {
+            std::fclose(file);
         }
     }
     {

@@ -16,6 +16,9 @@ void deleteExpiredLogs(const std::string &folder);
 
 // Writes the buffer file "<folder>/<prefix>_<pid>.mmap2" of a process that has ended into
 // its log file `logFileName` (a name inside `folder`), between a begin and an end mark, and
-// deletes the buffer file. Runs before the writer is opened.
+// deletes the buffer file. Runs before the writer is opened. A buffer file whose lock is
+// held (a live writer's, or another start's) is left alone. A call killed on the way is
+// resumed by the next one, so each block reaches the log file once; a block whose header is
+// out of range is dropped, and a note stands in its place.
 void recoverLogBuffer(bool compress, const std::string &folder, const std::string &prefix,
                       const std::string &logFileName, const char *publicKey, int64_t pid);

@@ -3,12 +3,14 @@
 // and the buffer recovery share. Internal to the writer.
 
 #include "logblockbuffer.h"
+#include "logbufferlock.h"
 
 #include <atomic>
 #include <boost/iostreams/device/mapped_file.hpp>
 #include <boost/thread/condition_variable.hpp>
 #include <boost/thread/mutex.hpp>
 #include <boost/thread/thread.hpp>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -22,6 +24,8 @@ constexpr size_t kLogControlTextSize = 4096;
 constexpr size_t kLogMarkSize = 512;
 constexpr int kLogWriterWaitMs = 15 * 60 * 1000;
 constexpr int64_t kLogMaxAgeSeconds = 20 * 24 * 60 * 60;
+// How long a thread waiting for the buffer mutex spins before it sleeps on it.
+constexpr std::chrono::milliseconds kLogSpinLimit(2);
 
 // The buffer file "<prefix>_<pid>.mmap2" holds two regions of kLogBufferSize bytes, each
 // empty or holding one block as a log file holds it, and behind them the write record:
@@ -36,6 +40,12 @@ constexpr int64_t kLogMaxAgeSeconds = 20 * 24 * 60 * 60;
 // log file offset where its write began, once it began) and the lines logged since in the
 // live region. The next start's recovery uses the offset to tell a block already written
 // whole, or cut short by the kill, from one not written.
+// A start that writes a dead process's buffer file into its log file journals that in the
+// record too, before it cuts the log file back or writes anything: the log file length it
+// starts from and which blocks it writes. A start that finds the journal cuts the log file
+// back to that length and writes the same blocks, so a start killed during its recovery
+// leaves each block in the log file exactly once. Once the blocks and marks are written the
+// journal says so, and the buffer is cleared and deleted.
 // A file of kLogBufferSize bytes is the single region of earlier builds; it is read as
 // region 0 without a record.
 struct LogWriteRecord
@@ -44,13 +54,16 @@ struct LogWriteRecord
     uint32_t region; // the region that holds the block
     uint64_t fileOffset; // where its write began in the log file, or kLogWriteNotBegun
     uint32_t length; // header, data and tail
-    uint32_t reserved;
-    uint64_t reserved2;
+    uint32_t recovery; // 0, or kLogRecoveryMagic | kLogRecoveryDone? | the blocks' slots
+    uint64_t recoveryOffset; // the log file length the recovery started from
 };
 static_assert(sizeof(LogWriteRecord) == 32, "the write record is 32 bytes");
 constexpr uint32_t kLogWriteRecordMagic = 0x57524c56; // "VLRW"
 constexpr uint64_t kLogWriteNotBegun = ~uint64_t(0);
 constexpr size_t kLogBufferFileSize = 2 * kLogBufferSize + sizeof(LogWriteRecord);
+constexpr uint32_t kLogRecoveryMagic = 0x52430000;
+constexpr uint32_t kLogRecoveryDone = 0x8000;
+constexpr uint32_t kLogRecoverySlots = 0x0007; // one bit per BufferedBlock::slot
 
 // A formatted line waiting for the buffer; lives on its caller's stack until `done`.
 struct PendingLogLine
@@ -82,6 +95,7 @@ struct LogWriterState
     boost::iostreams::mapped_file mapping;
     bool useMmap = false;
     std::string bufferFilePath;
+    std::unique_ptr<LogBufferLock> bufferFileLock; // held from open to close, when it could be
     uint8_t *memory = nullptr;
     int liveRegion = 0;
 
@@ -140,31 +154,48 @@ struct BufferedBlock
     const uint8_t *data = nullptr;
     size_t length = 0;
     uint64_t writeOffset = kLogWriteNotBegun; // where a write of it began, if one did
+    int slot = 0; // 0: the block of the write record, 1 + n: the live block of region n
+    const char *fault = nullptr; // the header field out of range: the block is dropped
 };
 
+// Why a block found in buffer memory is not taken, or null when its header is whole and in
+// range: magic, sequence, hours (the end hour only when `finished`), and a data length that
+// leaves room for the end magic in the region.
+const char *recoveredHeaderFault(const uint8_t *block, bool finished);
 // The blocks of buffer memory of `size` bytes (a buffer file of this build or of earlier
 // ones), oldest first: the block whose write had not returned, then the live region's block,
-// which is finished in place (end hour, end magic) as taking it out does.
+// which is finished in place (end hour, end magic) as taking it out does. A region that
+// holds something other than a block whose header is in range yields an entry with `fault`
+// set and nothing to write: a process never leaves one, so it is damage, and writing it
+// would make the rest of the log unreadable.
 std::vector<BufferedBlock> bufferedBlocks(uint8_t *memory, size_t size, bool compress,
                                           const char *publicKey);
 // Clears `size` bytes of buffer memory, the block headers and the record first.
 void clearBufferMemory(uint8_t *memory, size_t size);
 
+// The text of the note that stands in the log for a dropped block.
+std::string droppedBlockNote(const BufferedBlock &block);
 // A plain block of the formatted text written straight to the log file.
 void writeTipLine(const char *format, ...) __attribute__((format(printf, 1, 2)));
 // Writes bytes (whole blocks) to the log file; takes the file mutex.
 void writeLogData(const void *data, size_t length);
 // "[pid,tid][yyyy-mm-dd +zzzz hh:mm:ss]"
 std::string makeMarkInfo();
-// Maps the buffer file read-write at its present size, creating it (or starting it afresh
-// when it is smaller than `size`) with `size` zero bytes; false when it cannot be mapped.
+// Maps the first `size` bytes of the buffer file read-write, and nothing beyond them; false
+// when it is no regular file of at least `size` bytes or cannot be mapped.
 bool mapBufferFile(boost::iostreams::mapped_file &mapping, const std::string &path, size_t size);
 void closeBufferFile(boost::iostreams::mapped_file &mapping);
-// The memory for the writer's buffer (kLogBufferFileSize bytes at least, or `minimum` for a
-// recovery, which reads earlier builds' files too): the mapping when `path` maps, else
-// cleared heap memory of kLogBufferFileSize bytes. Sets `memory`, `useMmap`, `liveRegion`
-// 0; returns the usable size.
-size_t acquireBufferMemory(LogWriterState &state, const std::string &path,
-                           size_t minimum = kLogBufferFileSize);
+// How many bytes of a buffer file left by a process (open and locked as `fd`) are read:
+// kLogBufferFileSize, kLogBufferSize for the single region of earlier builds, or 0 for a
+// file too small to hold a region. A larger file is damaged: it is cut to
+// kLogBufferFileSize, so that its own bytes are all that is read and kept.
+size_t readableBufferSize(int fd);
+// Makes the buffer file `fd` exactly `size` bytes, keeping its first `from` bytes and writing
+// zero bytes from there; false when they cannot be written.
+bool sizeBufferFile(int fd, size_t from, size_t size);
+// The memory for the writer's buffer: the first `size` bytes of the buffer file at `path`
+// when they map, else cleared heap memory of kLogBufferFileSize bytes. Sets `memory`,
+// `useMmap`, `liveRegion` 0; returns the usable size.
+size_t acquireBufferMemory(LogWriterState &state, const std::string &path, size_t size);
 // Clears (when mapped) and releases the buffer memory and deletes the buffer object.
 void releaseBufferMemory(LogWriterState &state);

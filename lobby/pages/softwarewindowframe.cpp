@@ -55,7 +55,7 @@ Parts build(QWidget *window, const QString &sheet)
     close->setObjectName("closeButton");
     close->setGeometry(533, 10, 24, 24);
     close->setStyleSheet(QStringLiteral(
-        "QPushButton{border:none; background:transparent; padding:0px; min-height:0px;"
+        "QPushButton{border:none; background:transparent;"
         " image:url(:/im/images/MainWindow/close_normal_white.svg);}"
         "QPushButton:hover{image:url(:/im/images/MainWindow/close_hover.svg);}"
         "QPushButton:pressed{image:url(:/im/images/MainWindow/close_pressed.svg);}"));

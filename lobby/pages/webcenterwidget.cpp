@@ -4,12 +4,15 @@
 #include "widgetkit.h"
 
 #include <QPainter>
+#include <QScreen>
 #include <QVBoxLayout>
 #include <qdrawutil.h>
 
 namespace {
 const QMargins kShadow(4, 4, 4, 4);
-}
+const QSize kFullSize(800 + kShadow.left() + kShadow.right(),
+                      800 + kShadow.top() + kShadow.bottom());
+} // namespace
 
 WebCenterWidget::WebCenterWidget(QWidget *parent, const QString &title, const QString &bridgeName,
                                  const QString &pagePath, Qt::WidgetAttribute closeAttribute)
@@ -19,7 +22,7 @@ WebCenterWidget::WebCenterWidget(QWidget *parent, const QString &title, const QS
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(closeAttribute);
     setWindowTitle(title);
-    setFixedSize(800 + kShadow.left() + kShadow.right(), 800 + kShadow.top() + kShadow.bottom());
+    setFixedSize(kFullSize);
 
     m_titleBar = new VunTitleBar(this, 44, 3, QSize(24, 24), title, false);
     connect(m_titleBar, &VunTitleBar::signalCloseBtnClick, this, &QWidget::close);
@@ -35,6 +38,22 @@ WebCenterWidget::WebCenterWidget(QWidget *parent, const QString &title, const QS
     layout->addWidget(m_webView);
 
     m_webView->loadHtml(pagePath.arg(VunEngine::CoreEngine::instance()->getServerUrl()));
+}
+
+void WebCenterWidget::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // Before the window is mapped: a window taller or wider than the screen's free area
+    // would hide its title bar or its close button out of reach.
+    const QScreen *display = screen();
+    if (!display)
+        return;
+    const QRect area = display->availableGeometry();
+    setFixedSize(kFullSize.boundedTo(area.size()));
+    const int x = qBound(area.left(), pos().x(), area.right() + 1 - width());
+    const int y = qBound(area.top(), pos().y(), area.bottom() + 1 - height());
+    if (QPoint(x, y) != pos())
+        move(x, y);
 }
 
 void WebCenterWidget::paintEvent(QPaintEvent *)

@@ -1,7 +1,9 @@
 #pragma once
 // The frame the finance and help windows share: a frameless window of 800 x 800 plus its
 // 4-pixel shadow, a title bar whose close button closes the window, and a web view showing
-// one page of the service's web server, with a bridge object under the window's name.
+// one page of the service's web server, with a bridge object under the window's name. On a
+// screen whose available area is smaller, the window is limited to that area and placed
+// inside it when shown.
 
 #include <QWidget>
 
@@ -24,6 +26,7 @@ protected:
                     const QString &pagePath, Qt::WidgetAttribute closeAttribute);
 
     void paintEvent(QPaintEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     VunTitleBar *m_titleBar;

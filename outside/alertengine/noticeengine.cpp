@@ -2,11 +2,12 @@
 #include "journal.h"
 #include "standinsingleton.h"
 
-namespace {
-const int kDemoUnreadNotices = 1;
-} // namespace
-
 namespace VunEngine {
+
+QStringList NoticeEngine::demoFriendRequests()
+{
+    return { tr("Robin (Class 8B) asks to be your friend.") };
+}
 
 NoticeEngine::NoticeEngine() = default;
 
@@ -28,9 +29,12 @@ void NoticeEngine::init()
 void NoticeEngine::requestData()
 {
     Journal::record("NoticeEngine.requestData");
-    // The offline demo's notices: one unread friend request, answered as the server would.
+    // The offline demo's notices: its friend requests, answered as the server would.
     QMetaObject::invokeMethod(
-        this, [this] { setUnreadNoticeCount(m_demoRead.loadAcquire() ? 0 : kDemoUnreadNotices); },
+        this,
+        [this] {
+            setUnreadNoticeCount(m_demoRead.loadAcquire() ? 0 : int(demoFriendRequests().size()));
+        },
         Qt::QueuedConnection);
 }
 

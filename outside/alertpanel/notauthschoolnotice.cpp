@@ -32,6 +32,7 @@ NotAuthSchoolNotice::NotAuthSchoolNotice(QWidget *parent)
                        "available once the authorisation is complete."));
     auto *ok = new QPushButton(tr("OK"), this);
     ok->setObjectName("noticeOk");
+    ok->setProperty("textButton", true);
     connect(ok, &QPushButton::clicked, this, &QWidget::close);
 
     auto *buttons = new QHBoxLayout;

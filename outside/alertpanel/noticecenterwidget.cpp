@@ -15,7 +15,16 @@ NoticeCenterWidget::NoticeCenterWidget(QWidget *parent)
     setAttribute(Qt::WA_QuitOnClose, false);
     resize(480, 560);
     auto *tabs = new QTabWidget(this);
-    tabs->addTab(new QLabel(tr("No friend requests."), tabs), tr("Friend requests"));
+    auto *requests = new QWidget(tabs);
+    auto *requestLayout = new QVBoxLayout(requests);
+    for (const QString &request : VunEngine::NoticeEngine::demoFriendRequests()) {
+        auto *line = new QLabel(request, requests);
+        line->setObjectName(QStringLiteral("friendRequest"));
+        line->setWordWrap(true);
+        requestLayout->addWidget(line);
+    }
+    requestLayout->addStretch(1);
+    tabs->addTab(requests, tr("Friend requests"));
     tabs->addTab(new QLabel(tr("No group notices."), tabs), tr("Group notices"));
     connect(tabs, &QTabWidget::currentChanged, this, [this](int i) { m_index = i; });
     auto *layout = new QVBoxLayout(this);

@@ -42,8 +42,7 @@ PopupNotice::PopupNotice(QWidget *parent)
     setStyleSheet("QWidget#popupNotice{background:#FFFFFF;border:1px solid #DADADA;}"
                   "QLabel#noticeTitle{color:#202020;font-weight:bold;}"
                   "QLabel#noticeText{color:#606060;}"
-                  "QPushButton#noticeClose{border:none;background:transparent;color:#909090;"
-                  "min-height:0px;padding:0px;}");
+                  "QPushButton#noticeClose{border:none;background:transparent;color:#909090;}");
     setAttribute(Qt::WA_StyledBackground);
 
     // Server texts: never read as rich text.

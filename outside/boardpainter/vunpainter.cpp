@@ -155,9 +155,13 @@ void VunPainter::mousePressEvent(QMouseEvent *event)
     const QPointF at = mapToScene(event->pos());
     if (m_tool == Tool::Chalk) {
         m_strokeStart = at;
-        QPainterPath path(at);
+        // The item drops a path that is only a start point (an empty path to it), and a
+        // freehand line grown from the item's path would then begin at the board's origin:
+        // the stroke's own path keeps the press point.
+        m_strokePath = QPainterPath(at);
         m_stroke = scene()->addPath(
-            path, QPen(m_chalkColor, m_chalkSize, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            m_strokePath,
+            QPen(m_chalkColor, m_chalkSize, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         m_stroke->setFlags(QGraphicsItem::ItemIsSelectable | QGraphicsItem::ItemIsMovable);
         return;
     }
@@ -189,8 +193,8 @@ void VunPainter::mouseMoveEvent(QMouseEvent *event)
     QPainterPath path(m_strokeStart);
     switch (m_shape) {
     case Freehand:
-        path = m_stroke->path();
-        path.lineTo(at);
+        m_strokePath.lineTo(at);
+        path = m_strokePath;
         break;
     case Line:
         path.lineTo(at);

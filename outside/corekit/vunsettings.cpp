@@ -372,8 +372,22 @@ bool VunSettings::saveTempSettings()
 
 QString VunSettings::getSaveAsFilesPath() const
 {
-    const QString path = value(kSaveAsFilesPath, QString()).toString();
-    return path.isEmpty() ? getDefaultSaveFilesPath() : path;
+    // A file dialog given a folder that does not exist starts in the working folder, with the
+    // folder's name as the file name: the start point is always an existing folder. A
+    // remembered folder that has gone gives way to its nearest existing parent; the default
+    // save folder is made when it is missing (downloads go there anyway).
+    const QString stored = value(kSaveAsFilesPath, QString()).toString();
+    if (!stored.isEmpty()) {
+        QString folder = stored;
+        while (!QFileInfo(folder).isDir() && !QDir(folder).isRoot())
+            folder = QFileInfo(folder).absolutePath();
+        if (folder == stored || !QDir(folder).isRoot())
+            return folder;
+    }
+    const QString fallback = getDefaultSaveFilesPath();
+    if (QFileInfo(fallback).isDir() || QDir().mkpath(fallback))
+        return fallback;
+    return QDir::homePath();
 }
 
 void VunSettings::setSaveAsFilesPath(const QString &path)

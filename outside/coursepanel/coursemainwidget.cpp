@@ -1,9 +1,22 @@
 #include "coursepanel.h"
+#include "enginecore/coreengine.h"
 #include "homeworkwidget.h"
 #include "journal.h"
 #include "standinpage.h"
 
 #include <QPushButton>
+
+namespace {
+
+// The role in which the signed-in account takes part in its courses. The demo's accounts
+// carry it in their profile's identity flag: 2 a teacher, anything else a student.
+QString signedInRole()
+{
+    return VunEngine::CoreEngine::instance()->getProfileFlag() == 2 ? QStringLiteral("teacher")
+                                                                    : QStringLiteral("student");
+}
+
+} // namespace
 
 CourseMainWidget::CourseMainWidget(QWidget *parent)
     : QWidget(parent)
@@ -14,6 +27,7 @@ CourseMainWidget::CourseMainWidget(QWidget *parent)
     // engine only when it is asked for.
     auto *homework = new QPushButton(tr("Homework"), this);
     homework->setObjectName(QStringLiteral("homeworkButton"));
+    homework->setProperty("textButton", true);
     auto *pageLayout = static_cast<QVBoxLayout *>(layout());
     pageLayout->insertWidget(2, homework, 0, Qt::AlignHCenter);
     connect(homework, &QPushButton::clicked, this, [this, homework, pageLayout] {
@@ -21,6 +35,6 @@ CourseMainWidget::CourseMainWidget(QWidget *parent)
         auto *list = new HomeworkWidget(this);
         homework->hide();
         pageLayout->insertWidget(3, list, 100);
-        list->loadHomeworkListUrl(QStringLiteral("1"), QStringLiteral("student"));
+        list->loadHomeworkListUrl(QStringLiteral("1"), signedInRole());
     });
 }

@@ -2,14 +2,16 @@
 
 #include "corekit/settinglocalaccount.h"
 #include "corekit/vunsettings.h"
+#include "coursewarestandin.h"
 #include "enginecore/coreenginecontrol.h"
 #include "guestmeetingwindow.h"
 #include "journal.h"
 #include "logonkit.h"
 #include "sharedui/imsignalobject.h"
 #include "signinwindow.h"
+#include "standinnotice.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDebug>
 #include <QTimer>
 
@@ -25,11 +27,31 @@ void deliverEngineAnnouncements()
     QCoreApplication::sendPostedEvents(VunEngine::CoreEngine::instance(), QEvent::MetaCall);
 }
 
+// Set while the process ends through exit(): this library's statics are destroyed before
+// those of the Qt libraries it was loaded after, and Qt's own clean-up then deletes the
+// plug-in's instance with the application object and the display half gone. Windows are
+// not deleted then; the ending process takes them along.
+bool processEnding = false;
+struct ProcessEndMark
+{
+    ~ProcessEndMark() { processEnding = true; }
+} processEndMark;
+
 } // namespace
 
 LoginPlugin::LoginPlugin() = default;
 
 LoginPlugin::~LoginPlugin()
+{
+    if (processEnding)
+        return;
+    if (m_courseware)
+        ExtensionSystem::PluginManager::removeObject(m_courseware);
+    if (QCoreApplication::instance())
+        deleteWindows();
+}
+
+void LoginPlugin::deleteWindows()
 {
     delete m_window;
     delete m_meetingWindow;
@@ -39,8 +61,21 @@ bool LoginPlugin::initialize(const QStringList &, QString *)
 {
     Journal::record(QStringLiteral("Login.initialize"));
     VunCourseAutoLogin::instance();
+    // Also when the event loop ends without the plug-ins being shut down: the windows go
+    // while the application object still exists.
+    connect(qApp, &QCoreApplication::aboutToQuit, this, &LoginPlugin::deleteWindows);
     connect(ImSignalObject::instance(), &ImSignalObject::guestSearchMeetingStart, this,
             &LoginPlugin::searchGuestMeeting);
+    // Creating a meeting and previewing courseware belong to the service's classroom
+    // plug-ins, which the offline demo does not have: notices say what would open.
+    connect(ImSignalObject::instance(), &ImSignalObject::menuCreateOpenClass, this, [] {
+        Journal::record(QStringLiteral("Login.createMeeting"));
+        showStandInNotice(QApplication::activeWindow(), tr("Create Meeting"),
+                          tr("A new meeting would start here, in the service's meeting room, "
+                             "which is not part of this offline demo."));
+    });
+    m_courseware = new CoursewareStandIn(this);
+    ExtensionSystem::PluginManager::addObject(m_courseware);
     return true;
 }
 
@@ -52,8 +87,12 @@ void LoginPlugin::extensionsInitialized()
 
 ExtensionSystem::IPlugin::ShutdownFlag LoginPlugin::aboutToShutdown()
 {
-    delete m_window;
-    delete m_meetingWindow;
+    deleteWindows();
+    if (m_courseware) {
+        ExtensionSystem::PluginManager::removeObject(m_courseware);
+        delete m_courseware;
+        m_courseware = nullptr;
+    }
     return SynchronousShutdown;
 }
 

@@ -7,12 +7,17 @@
 // When the shell asks for a guest's meeting search (guestSearchMeetingStart), it shows
 // GuestMeetingWindow; giving that up quits the client too. It also creates the login
 // library's VunCourseAutoLogin at once, so that URLs handed over by later starts are taken
-// from the beginning.
+// from the beginning. Offline it also stands for the service's classroom side: a request to
+// create a meeting shows a notice, and a CoursewareStandIn in the plug-in pool answers
+// previews. Its windows are deleted on shut-down, when the event loop ends, or
+// with the plug-in while the application object exists; never while the process ends through
+// exit().
 
 #include "extensionsystem.h"
 
 #include <QPointer>
 
+class CoursewareStandIn;
 class GuestMeetingWindow;
 class SignInWindow;
 
@@ -34,8 +39,10 @@ private:
     void signIn(const QString &account);
     void signInAsGuest();
     void searchGuestMeeting();
+    void deleteWindows();
 
     QPointer<SignInWindow> m_window;
     QPointer<GuestMeetingWindow> m_meetingWindow;
+    CoursewareStandIn *m_courseware = nullptr; // a child; in the plug-in pool while running
     bool m_signedIn = false;
 };

@@ -1,6 +1,7 @@
 #include "logonkit/addmeetingdialog.h"
 
 #include "journal.h"
+#include "standinnotice.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -87,9 +88,15 @@ void AddMeetingDialog::join()
     const QString number = m_numberEdit->text().trimmed();
     if (number.isEmpty())
         return;
-    // Offline there is no meeting to enter: the number is what the login side would use.
+    // Offline there is no meeting to enter: the number is what the login side would use,
+    // and a notice over the dialog's window says so.
     Journal::record("AddMeetingDialog.join", { number });
+    QWidget *owner = parentWidget();
     accept();
+    showStandInNotice(owner, tr("Join Meeting"),
+                      tr("Meeting %1 would open here. The meeting room belongs to the service "
+                         "and is not part of this offline demo.")
+                          .arg(number));
 }
 
 void AddMeetingDialog::showEvent(QShowEvent *event)

@@ -2,6 +2,7 @@
 
 #include "journal.h"
 #include "peopleengine.h"
+#include "standinnotice.h"
 
 #include <QEvent>
 #include <QHeaderView>
@@ -68,6 +69,14 @@ SearchWidget::SearchWidget(QWidget *parent)
     popupLayout->addWidget(m_blank);
 
     connect(m_edit, &QLineEdit::textChanged, this, &SearchWidget::search);
+    // A found contact opens its chat in the chat library, which the offline demo does not
+    // have: a notice names the contact instead.
+    connect(m_tree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item) {
+        Journal::record("SearchWidget.openContact", { item->text(0), item->toolTip(0) });
+        showStandInNotice(this, tr("Contact"),
+                          tr("The chat with %1 (number %2) would open here.")
+                              .arg(item->text(0), item->toolTip(0)));
+    });
 }
 
 SearchWidget::~SearchWidget()

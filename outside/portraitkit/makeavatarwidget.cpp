@@ -47,6 +47,8 @@ MakeAvatarWidget::MakeAvatarWidget(QWidget *parent)
     connect(m_pictures, &QButtonGroup::idClicked, this, [this](int id) { m_chosen = id; });
     auto *ok = new QPushButton(tr("OK"), this);
     auto *cancel = new QPushButton(tr("Cancel"), this);
+    ok->setProperty("textButton", true);
+    cancel->setProperty("textButton", true);
     connect(ok, &QPushButton::clicked, this, [this] {
         Journal::record(QStringLiteral("MakeAvatarWidget.clickBtnOk"), { m_chosen });
         emit clickBtnOk();

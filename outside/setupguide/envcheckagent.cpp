@@ -1,5 +1,6 @@
 #include "journal.h"
 #include "setupguide.h"
+#include "standinnotice.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -35,6 +36,10 @@ void EnvCheckAgent::showLaunchWizard()
 void EnvCheckAgent::showEnvCheck(QWidget *parent)
 {
     Journal::record("EnvCheckAgent.showEnvCheck", { parent ? parent->objectName() : QString() });
+    showStandInNotice(parent, tr("Device Check"),
+                      tr("The check of the camera, the microphone and the speakers would open "
+                         "here. It belongs to the service's set-up guide, which this offline "
+                         "demo does not have."));
 }
 
 void EnvCheckAgent::setAutoFinish(bool on)

@@ -34,6 +34,9 @@ ContactsSelectWidget::ContactsSelectWidget(int model, const ClusterID &exclude,
     m_list->setObjectName("contactsList");
     m_okButton->setObjectName("okButton");
     m_cancelButton->setObjectName("cancelButton");
+    // Plain text buttons in the application's looks.
+    m_okButton->setProperty("textButton", true);
+    m_cancelButton->setProperty("textButton", true);
     for (const auto &info : VunEngine::ContactsEngine::instance()->allClusterInfos()) {
         if (info->id() == exclude)
             continue;

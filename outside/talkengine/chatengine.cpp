@@ -2,11 +2,14 @@
 #include "standinsingleton.h"
 #include "talkengine.h"
 
-namespace {
-const int kDemoUnreadMessages = 3;
-} // namespace
-
 namespace VunEngine {
+
+QStringList ChatEngine::demoConversations()
+{
+    return { tr("Grade 8 parents: The evening starts at nine in the hall."),
+             tr("Robin: I have uploaded my homework."),
+             tr("Science department: Planning moves to Sunday, 14:30.") };
+}
 
 ChatEngine::ChatEngine() = default;
 
@@ -28,9 +31,13 @@ void ChatEngine::init()
 void ChatEngine::requestData()
 {
     Journal::record("ChatEngine.requestData");
-    // The offline demo's chat list: a few unread messages, answered as the server would.
+    // The offline demo's chat list: one unread message per conversation, answered as the
+    // server would.
     QMetaObject::invokeMethod(
-        this, [this] { setUnreadMessageCount(m_demoRead.loadAcquire() ? 0 : kDemoUnreadMessages); },
+        this,
+        [this] {
+            setUnreadMessageCount(m_demoRead.loadAcquire() ? 0 : int(demoConversations().size()));
+        },
         Qt::QueuedConnection);
 }
 

@@ -84,6 +84,7 @@ VunMessageBox::VunMessageBox(QWidget *parent, const QString &title, const QStrin
             continue;
         auto *button = new QPushButton(buttonText(b), this);
         button->setMinimumWidth(80);
+        button->setProperty("textButton", true);
         button->setAutoDefault(false);
         connect(button, &QPushButton::clicked, this, [this, b] { done(b); });
         m_buttonMap.insert(b, button);

@@ -1,10 +1,10 @@
 #include "widgetkit/vuntitlebar.h"
 
+#include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QStyle>
 
 VunTitleBar::VunTitleBar(QWidget *parent, int height, int buttons, QSize buttonSize,
                          const QString &title, bool showIcon)
@@ -26,25 +26,29 @@ VunTitleBar::VunTitleBar(QWidget *parent, int height, int buttons, QSize buttonS
     }
     layout->addWidget(m_titleLabel, 1);
 
-    auto makeButton = [&](const char *name, QStyle::StandardPixmap pixmap, const QString &tip) {
+    // The glyphs are the bar's own pictures, on the buttons themselves so that a window's
+    // sheet for the bar does not replace them.
+    static const QString buttonSheet = [] {
+        QFile file(QStringLiteral(":/widgetkit/titlebar/titlebarbutton.qss"));
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }();
+    auto makeButton = [&](const char *name, const QString &tip) {
         auto *button = new QPushButton(this);
         button->setObjectName(name);
         button->setFixedSize(buttonSize);
-        button->setIconSize(buttonSize * 2 / 3);
-        button->setIcon(style()->standardIcon(pixmap, nullptr, this));
+        button->setStyleSheet(buttonSheet);
         button->setToolTip(tip);
-        button->setFlat(true);
         button->setCursor(Qt::PointingHandCursor);
         button->setFocusPolicy(Qt::NoFocus);
         layout->addWidget(button);
         return button;
     };
     if (buttons & MinButton) {
-        m_minButton = makeButton("minButton", QStyle::SP_TitleBarMinButton, tr("min"));
+        m_minButton = makeButton("minButton", tr("min"));
         connect(m_minButton, &QPushButton::clicked, this, &VunTitleBar::signalMinBtnClick);
     }
     if (buttons & CloseButton) {
-        m_closeButton = makeButton("closeButton", QStyle::SP_TitleBarCloseButton, tr("close"));
+        m_closeButton = makeButton("closeButton", tr("close"));
         connect(m_closeButton, &QPushButton::clicked, this, &VunTitleBar::signalCloseBtnClick);
     }
 }

@@ -5,6 +5,7 @@
 #include "enginecore.h"
 #include "pages/aboutwidget.h"
 #include "testenv.h"
+#include "windowaudit.h"
 
 #include <QLabel>
 #include <QSettings>
@@ -17,6 +18,8 @@ class TestAboutWidget : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase() { WindowAudit::applyClientLooks(); }
+
     void notices_data()
     {
         QTest::addColumn<QString>("lang");
@@ -58,6 +61,7 @@ private slots:
         QVERIFY(window.findChild<QLabel *>("agreementLabel")
                     ->text()
                     .contains(VunUtils::genQuorvelUrl(4).toHtmlEscaped()));
+        VUN_AUDIT_WINDOW(&window);
         CoreEngineControl::setServerTime(QDateTime());
     }
 };

@@ -5,6 +5,7 @@
 #include "journal.h"
 #include "pages/checkupdatewidget.h"
 #include "testenv.h"
+#include "windowaudit.h"
 
 #include <QEventLoop>
 #include <QJsonArray>
@@ -72,6 +73,7 @@ class TestCheckUpdateWidget : public QObject
 private slots:
     void initTestCase()
     {
+        WindowAudit::applyClientLooks();
         QCoreApplication::setApplicationVersion(kVersion);
         CoreEngineControl::signIn(CoreEngineControl::demoUser("teacher"));
         CoreEngineControl::setServerUrl(kServer);
@@ -132,6 +134,7 @@ private slots:
         QVERIFY(tip()->openExternalLinks());
         QCOMPARE(shows("recheckBtn_meeting"), recheck);
         QCOMPARE(shows("updateBtn_meeting"), update);
+        VUN_AUDIT_WINDOW(window);
     }
 
     void failedAnswerKeepsShownState()

@@ -14,6 +14,7 @@
 #include "pages/imclouddownloadwidget.h"
 #include "testenv.h"
 #include "widgetkit.h"
+#include "windowaudit.h"
 
 #include <QFileDialog>
 #include <QPushButton>
@@ -78,6 +79,7 @@ class TestCloudDisk : public QObject
 private slots:
     void initTestCase()
     {
+        WindowAudit::applyClientLooks();
         QVERIFY(server.start());
         CloudDiskTestPage::serve(server);
         HttpTestServer::Resource stalled;
@@ -387,6 +389,30 @@ private slots:
         QTest::mousePress(bubble, Qt::LeftButton, {}, QPoint(7, 200));
         QVERIFY(!bubble->isVisible());
         QVERIFY(!button->isChecked());
+    }
+
+    // Both disks, then the download bubble with a waiting and a running row: the tab
+    // buttons, the tool pictures and the rows are drawn whole.
+    void pagesAndBubbleAreDrawnWhole()
+    {
+        tab->show();
+        QVERIFY(QTest::qWaitForWindowExposed(tab.get()));
+        for (const char *name : { "lessonCloudBtn", "myCloudBtn" }) {
+            QTest::mouseClick(tab->findChild<QPushButton *>(name), Qt::LeftButton);
+            VUN_AUDIT_WINDOW(tab.get());
+        }
+        auto *button = tab->findChild<QToolButton *>("downloadBtn");
+        QTest::mouseClick(button, Qt::LeftButton);
+        ImCloudDownloadWidget *bubble = tab->downloadBubble();
+        QVERIFY(bubble->isVisible());
+        VUN_AUDIT_WINDOW(bubble);
+        const QString folder = QStandardPaths::writableLocation(QStandardPaths::TempLocation);
+        for (int i = 1; i <= 4; ++i)
+            bubble->addDownloadFile(server.url("/files/stalled").toString(),
+                                    folder + QString("/report-%1 of the spring term.pdf").arg(i),
+                                    QString());
+        QTRY_COMPARE(server.requests("GET", "/files/stalled").size(), 3);
+        VUN_AUDIT_WINDOW(bubble);
     }
 };
 

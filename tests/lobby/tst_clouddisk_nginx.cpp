@@ -26,7 +26,10 @@ class TestCloudDiskNginx : public QObject
 private slots:
     void initTestCase()
     {
-        if (!nginx.start(root))
+        // Served as run-client serves it.
+        if (!nginx.start(
+                root,
+                { QStringLiteral("include \"" VUN_SOURCE_DIR "/scripts/demoservice.conf\";") }))
             QSKIP(qPrintable(nginx.errorString()));
         CoreEngineControl::signIn(CoreEngineControl::demoUser("teacher"));
         CoreEngineControl::setServerUrl(nginx.url("").toString());

@@ -288,6 +288,38 @@ private slots:
                  expected.convertToFormat(QImage::Format_ARGB32));
     }
 
+    // The bubble's picture is drawn as nine parts with 15-pixel margins: the parts that are
+    // stretched hold no corner (else the rounded corners are drawn as steps along the
+    // bubble's sides), only the shadow's straight run and the white body.
+    void bubblePictureStretchesEvenly()
+    {
+        const QImage picture = QImage(":/imclouddownload/images/ImCloudDownload/bubble-meeting.png")
+                                   .convertToFormat(QImage::Format_ARGB32);
+        QVERIFY(!picture.isNull());
+        const int m = 15;
+        QVERIFY(picture.width() > 2 * m && picture.height() > 2 * m);
+        const auto differ = [](QRgb a, QRgb b) {
+            return qMax(qMax(qAbs(qRed(a) - qRed(b)), qAbs(qGreen(a) - qGreen(b))),
+                        qMax(qAbs(qBlue(a) - qBlue(b)), qAbs(qAlpha(a) - qAlpha(b))));
+        };
+        int edges = 0;
+        int centre = 0;
+        for (int y = 0; y < picture.height(); ++y) {
+            for (int x = 0; x < picture.width(); ++x) {
+                const bool midX = x >= m && x < picture.width() - m;
+                const bool midY = y >= m && y < picture.height() - m;
+                if (midX && midY)
+                    centre = qMax(centre, differ(picture.pixel(x, y), picture.pixel(m, m)));
+                else if (midX) // top and bottom edges, stretched sideways
+                    edges = qMax(edges, differ(picture.pixel(x, y), picture.pixel(m, y)));
+                else if (midY) // left and right edges, stretched up and down
+                    edges = qMax(edges, differ(picture.pixel(x, y), picture.pixel(x, m)));
+            }
+        }
+        QCOMPARE(centre, 0);
+        QVERIFY2(edges <= 6, qPrintable(QString::number(edges)));
+    }
+
     // The bubble re-emits the queue's count and notices.
     void bubbleForwardsTheQueue()
     {

@@ -12,6 +12,7 @@
 #include "testenv.h"
 #include "webgateway/webproxyerror.h"
 #include "widgetkit.h"
+#include "windowaudit.h"
 
 #include <QDesktopServices>
 #include <QLabel>
@@ -75,6 +76,7 @@ public slots:
 private slots:
     void initTestCase()
     {
+        WindowAudit::applyClientLooks();
         CoreEngineControl::signIn(CoreEngineControl::demoUser("teacher"));
         QCoreApplication::processEvents();
         uid = VunEngine::CoreEngine::instance()->getUid();
@@ -245,6 +247,26 @@ private slots:
         QTest::mouseClick(dialog.findChild<QPushButton *>("closeButton"), Qt::LeftButton);
         QCOMPARE(dialog.result(), int(QDialog::Rejected));
         QVERIFY(dialog.isHidden());
+    }
+
+    // The dialog as the menu opens it: its close glyph, rows and link drawn whole.
+    void dialogIsDrawnWhole_data()
+    {
+        QTest::addColumn<bool>("enterprise");
+        QTest::newRow("personal account") << false;
+        QTest::newRow("enterprise account") << true;
+    }
+    void dialogIsDrawnWhole()
+    {
+        QFETCH(bool, enterprise);
+        OrgChartManager::instance()->setSchoolInfos(
+            { school(uid, "", enterprise ? 3 : 1, 0, !enterprise),
+              school(7001, "North Harbour Academy", 2, 1, enterprise),
+              school(7002, "Riverside Learning Centre", 2, 1) });
+        ComponyDefSettingDialog dialog;
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        VUN_AUDIT_WINDOW(&dialog);
     }
 };
 

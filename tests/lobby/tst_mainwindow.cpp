@@ -15,10 +15,13 @@
 #include "systemtray.h"
 #include "testenv.h"
 #include "widgetkit.h"
+#include "windowaudit.h"
 
 #include <QClipboard>
 #include <QMimeData>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QtTest>
 
@@ -84,6 +87,7 @@ class TestMainWindow : public QObject
 private slots:
     void initTestCase()
     {
+        WindowAudit::applyClientLooks();
         QStandardPaths::setTestModeEnabled(true);
         ExtensionSystem::PluginManager::addObject(&classroom);
         CoreEngineControl::signIn(CoreEngineControl::demoUser("teacher"));
@@ -111,6 +115,42 @@ private slots:
         VunSettings::instance()->setHideToTrayFlag(false);
         VunCourseAutoLogin::instance()->setUrlString(QString());
         Journal::clear();
+    }
+
+    // The frame, its title glyphs and left bar with each page in turn, normal and maximised.
+    void windowIsDrawnWhole_data()
+    {
+        QTest::addColumn<bool>("maximised");
+        QTest::newRow("normal") << false;
+        QTest::newRow("maximised") << true;
+    }
+    void windowIsDrawnWhole()
+    {
+        QFETCH(bool, maximised);
+        QPointer<MainWindow> w = shownWindow();
+        const auto closer = qScopeGuard([&w] { delete w; });
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        if (maximised) {
+            QMetaObject::invokeMethod(w, "onMaxClicked");
+            QTRY_VERIFY(w->isMaximized());
+        }
+        // The left bar keeps its 720-pixel minimum height: on a screen whose available height
+        // is shorter (this platform's is 600) its bottom buttons lie below the window. That
+        // belongs to fitting windows to small screens and is expected here until then.
+        const bool shortScreen = w->screen()->availableGeometry().height() < 720 + 8;
+        for (const char *module : { "meeting", "cloud", "chat", "contact", "course" }) {
+            emit ImSignalObject::instance()->activeSubmodule(QString::fromLatin1(module));
+            QVERIFY2(w->findChild<ImStackedWidget *>()->currentWidget()->isVisible(), module);
+            QStringList faults = WindowAudit::faults(w);
+            const QStringList belowShortScreen = faults.filter(
+                QRegularExpression("^MainWindow/centralwidget/leftBar[^:]*: lies outside"));
+            for (const QString &fault : belowShortScreen)
+                faults.removeOne(fault);
+            QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
+            if (shortScreen)
+                QEXPECT_FAIL("", "left bar taller than this screen", Continue);
+            QVERIFY2(belowShortScreen.isEmpty(), qPrintable(belowShortScreen.join('\n')));
+        }
     }
 
     void closeRules_data()

@@ -341,19 +341,18 @@ private slots:
     {
         QTest::addColumn<TaskbarEdge>("edge");
         QTest::addColumn<QRect>("icon");
-        QTest::addColumn<bool>("fromIcon");
         QTest::addColumn<int>("widths");
         QTest::addColumn<int>("heights");
         QTest::addColumn<QPoint>("shift");
-        // Expected: the icon's top left corner (or (0, 0)) + widths x the menu's width +
-        // heights x the menu's height + shift.
+        // Expected: the icon's top left corner + widths x the menu's width + heights x the
+        // menu's height + shift.
         // clang-format off
-        //                   edge                  icon                      fromIcon  widths  heights  shift
-        QTest::newRow("left")    << TaskbarEdge::Left    << QRect(4, 300, 22, 22)   << true  << 0  << -1 << QPoint(0, 0);
-        QTest::newRow("top")     << TaskbarEdge::Top     << QRect(600, 4, 22, 22)   << true  << 0  << 0  << QPoint(0, 10);
-        QTest::newRow("right")   << TaskbarEdge::Right   << QRect(774, 300, 22, 22) << true  << -1 << -1 << QPoint(0, 0);
-        QTest::newRow("bottom")  << TaskbarEdge::Bottom  << QRect(600, 560, 22, 22) << true  << 0  << -1 << QPoint(0, 5);
-        QTest::newRow("unknown") << TaskbarEdge::Unknown << QRect(600, 560, 22, 22) << false << 0  << 0  << QPoint(0, 0);
+        //                   edge                  icon                      widths  heights  shift
+        QTest::newRow("left")    << TaskbarEdge::Left    << QRect(4, 300, 22, 22)   << 0  << -1 << QPoint(0, 0);
+        QTest::newRow("top")     << TaskbarEdge::Top     << QRect(600, 4, 22, 22)   << 0  << 0  << QPoint(0, 10);
+        QTest::newRow("right")   << TaskbarEdge::Right   << QRect(774, 300, 22, 22) << -1 << -1 << QPoint(0, 0);
+        QTest::newRow("bottom")  << TaskbarEdge::Bottom  << QRect(600, 560, 22, 22) << 0  << -1 << QPoint(0, 5);
+        QTest::newRow("unknown") << TaskbarEdge::Unknown << QRect(600, 300, 22, 22) << 0  << 0  << QPoint(0, 0);
         // clang-format on
     }
 
@@ -362,7 +361,6 @@ private slots:
     {
         QFETCH(TaskbarEdge, edge);
         QFETCH(QRect, icon);
-        QFETCH(bool, fromIcon);
         QFETCH(int, widths);
         QFETCH(int, heights);
         QFETCH(QPoint, shift);
@@ -372,9 +370,8 @@ private slots:
         const MenuSeen seen = openMenu(w.data(), "sysTrayMenuShow");
         QVERIFY(seen.opened);
         QVERIFY(seen.gone);
-        const QPoint base = fromIcon ? icon.topLeft() : QPoint(0, 0);
         QCOMPARE(seen.popupPos,
-                 base + QPoint(widths * seen.menuSize.width(), heights * seen.menuSize.height())
+                 icon.topLeft() + QPoint(widths * seen.menuSize.width(), heights * seen.menuSize.height())
                      + shift);
     }
 
@@ -384,12 +381,15 @@ private slots:
         QTest::addColumn<QRect>("icon");
         QTest::addColumn<QPoint>("cursor");
         // clang-format off
-        //                                          edge                  icon                      cursor
-        QTest::newRow("icon at the right end")   << TaskbarEdge::Bottom << QRect(778, 574, 22, 22) << QPoint(1, 1);
-        QTest::newRow("icon at the top end")     << TaskbarEdge::Left   << QRect(0, 0, 22, 22)     << QPoint(1, 1);
-        QTest::newRow("no icon, lower right")    << TaskbarEdge::Bottom << QRect()                 << QPoint(795, 595);
-        QTest::newRow("no icon, upper left")     << TaskbarEdge::Left   << QRect()                 << QPoint(3, 3);
-        QTest::newRow("no icon, upper right")    << TaskbarEdge::Right  << QRect()                 << QPoint(790, 2);
+        //                                          edge                    icon                       cursor
+        QTest::newRow("icon at the right end")   << TaskbarEdge::Bottom  << QRect(778, 574, 22, 22) << QPoint(1, 1);
+        QTest::newRow("icon at the top end")     << TaskbarEdge::Left    << QRect(0, 0, 22, 22)     << QPoint(1, 1);
+        QTest::newRow("no icon, lower right")    << TaskbarEdge::Bottom  << QRect()                 << QPoint(795, 595);
+        QTest::newRow("no icon, upper left")     << TaskbarEdge::Left    << QRect()                 << QPoint(3, 3);
+        QTest::newRow("no icon, upper right")    << TaskbarEdge::Right   << QRect()                 << QPoint(790, 2);
+        QTest::newRow("no edge, icon")           << TaskbarEdge::Unknown << QRect(400, 300, 22, 22) << QPoint(1, 1);
+        QTest::newRow("no edge, icon lower end") << TaskbarEdge::Unknown << QRect(778, 574, 22, 22) << QPoint(1, 1);
+        QTest::newRow("no edge, no icon")        << TaskbarEdge::Unknown << QRect()                 << QPoint(400, 300);
         // clang-format on
     }
 

@@ -12,6 +12,7 @@
 #include "sharedui.h"
 #include "testenv.h"
 #include "widgetkit.h"
+#include "windowaudit.h"
 
 #include <QClipboard>
 #include <QLabel>
@@ -105,6 +106,7 @@ class TestMeetingMainWidget : public QObject
 private slots:
     void initTestCase()
     {
+        WindowAudit::applyClientLooks();
         CoreEngineControl::signIn(CoreEngineControl::demoUser("teacher"));
         VunMessageBox::setAnswerer([](VunMessageBox *) { return int(VunMessageBox::Ok); });
         AddMeetingDialog::setAnswerer([this](AddMeetingDialog *dialog) {
@@ -195,6 +197,29 @@ private slots:
         }
         // Every dialog that was opened is gone again.
         QVERIFY(std::all_of(dialogs.begin(), dialogs.end(), [](const auto &d) { return !d; }));
+    }
+
+    // The page, the join dialog it opens and the notes window: each drawn whole.
+    void pageAndWindowsAreDrawnWhole()
+    {
+        Host host;
+        QVERIFY(QTest::qWaitForWindowExposed(&host.window));
+        VUN_AUDIT_WINDOW(&host.window);
+
+        QStringList dialogFaults { "the join dialog never showed" };
+        onDialog = [&dialogFaults](AddMeetingDialog *dialog) {
+            dialogFaults = WindowAudit::faults(dialog);
+            return int(QDialog::Rejected);
+        };
+        QTest::mouseClick(host.tiles().at(1), Qt::LeftButton);
+        QVERIFY2(dialogFaults.isEmpty(), qPrintable(dialogFaults.join('\n')));
+
+        QTest::mouseClick(host.tiles().at(2), Qt::LeftButton);
+        auto *notes = host.window.findChild<MeetingNoteListWidget *>();
+        QVERIFY(notes && notes->isVisible());
+        QVERIFY(QTest::qWaitForWindowExposed(notes));
+        VUN_AUDIT_WINDOW(notes);
+        notes->close();
     }
 
     void numbers_data()

@@ -9,6 +9,7 @@
 #include "webgateway.h"
 #include "webgateway/webproxyerror.h"
 #include "widgetkit.h"
+#include "windowaudit.h"
 
 #include <QApplication>
 #include <QImage>
@@ -114,6 +115,8 @@ class TestSetAvatarWidget : public QObject
     }
 
 private slots:
+    void initTestCase() { WindowAudit::applyClientLooks(); }
+
     void init()
     {
         backs = 0;
@@ -312,6 +315,20 @@ private slots:
         dialog->show();
         QTest::mouseClick(button("btnSkip"), Qt::LeftButton);
         QCOMPARE(backs, 1);
+    }
+
+    // With and without a photo: the title glyphs, fields and buttons are drawn whole.
+    void dialogIsDrawnWhole_data()
+    {
+        QTest::addColumn<bool>("hasAvatar");
+        QTest::newRow("photo") << true;
+        QTest::newRow("no photo") << false;
+    }
+    void dialogIsDrawnWhole()
+    {
+        QFETCH(bool, hasAvatar);
+        showDialogFor("Ann", hasAvatar);
+        VUN_AUDIT_WINDOW(dialog);
     }
 };
 

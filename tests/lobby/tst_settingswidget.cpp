@@ -14,6 +14,7 @@
 #include "testenv.h"
 #include "widgetkit/shortcutedit.h"
 #include "widgetkit/vunmessagebox.h"
+#include "windowaudit.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -79,6 +80,7 @@ class TestSettingsWidget : public QObject
 private slots:
     void initTestCase()
     {
+        WindowAudit::applyClientLooks();
         VunMessageBox::setAnswerer([this](VunMessageBox *) {
             ++boxes;
             return int(answer);
@@ -453,6 +455,24 @@ private slots:
         LeftMenuModel *model = w.m_leftMenu->menuModel();
         QCOMPARE(model->data(model->index(4), 10).toBool(), true);
         QCOMPARE(model->data(model->index(3), 10).toBool(), false);
+    }
+
+    // Each section brought into view from the menu, with its restart tips and conflict
+    // labels shown: the title bar's glyphs, the texts and the buttons are drawn whole.
+    void windowIsDrawnWhole()
+    {
+        SettingsWidget w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.m_openQuorvelEdit->setKeySequence(store()->getScreenShotKey());
+        for (QLabel *label : w.findChildren<QLabel *>("restartTipLabel"))
+            label->show();
+        LeftMenuModel *model = w.m_leftMenu->menuModel();
+        for (int row = 0; row < model->rowCount(); ++row) {
+            QTest::mouseClick(w.m_leftMenu->viewport(), Qt::LeftButton, {},
+                              w.m_leftMenu->visualRect(model->index(row)).center());
+            VUN_AUDIT_WINDOW(&w);
+        }
     }
 };
 

@@ -7,9 +7,11 @@
 #include "sharedui.h"
 #include "testenv.h"
 #include "widgetkit.h"
+#include "windowaudit.h"
 
 #include <QDesktopServices>
 #include <QTemporaryDir>
+#include <QScreen>
 #include <QtTest>
 
 using VunEngine::CoreEngineControl;
@@ -63,6 +65,7 @@ public slots:
 private slots:
     void initTestCase()
     {
+        WindowAudit::applyClientLooks();
         QStandardPaths::setTestModeEnabled(true);
         QVERIFY(server.isValid());
         writePage("/client/pages/notice/index.html", "myHelpCenter");
@@ -153,6 +156,42 @@ private slots:
         QVERIFY(!view->webPage()->bridgeOffered());
     }
 
+    // Both windows are 808 pixels high, more than this screen's free area: shown, each lies
+    // within that area, its title bar and close button in reach.
+    void webWindowsFitTheScreen_data()
+    {
+        QTest::addColumn<bool>("help");
+        QTest::newRow("help, centred over the main window") << true;
+        QTest::newRow("finance") << false;
+    }
+
+    void webWindowsFitTheScreen()
+    {
+        QFETCH(bool, help);
+        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+        QVERIFY2(area.height() < 808, "the screen takes the window whole: the case shows nothing");
+        QScopedPointer<MainWindow> main(new MainWindow);
+        main->show();
+        QPointer<QWidget> window;
+        if (help) {
+            QMetaObject::invokeMethod(main.data(), "openHelpCenter");
+            window = main->helpCenterWindow();
+        } else {
+            window = new FinanceCenterWidget;
+            window->show();
+        }
+        QVERIFY(window && window->isVisible());
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QVERIFY2(area.contains(window->frameGeometry()),
+                 qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                .arg(window->x())
+                                .arg(window->y())
+                                .arg(window->width())
+                                .arg(window->height())));
+        QVERIFY(window->findChild<VunTitleBar *>()->closeButton()->isVisible());
+        delete window.data();
+    }
+
     // The finance window's own close button only hides it: the window and its page stay
     // for the next showing.
     void financeWindowHidesOnClose()
@@ -172,6 +211,25 @@ private slots:
         QVERIFY(!finance->isVisible());
         QVERIFY(view);
         delete finance.data();
+    }
+
+    // Both windows with their pages loaded: the title bar's text and glyphs drawn whole.
+    void windowsAreDrawnWhole_data()
+    {
+        QTest::addColumn<bool>("help");
+        QTest::newRow("help") << true;
+        QTest::newRow("finance") << false;
+    }
+    void windowsAreDrawnWhole()
+    {
+        QFETCH(bool, help);
+        QScopedPointer<QWidget> window(help ? static_cast<QWidget *>(new HelpCenterWidget)
+                                            : new FinanceCenterWidget);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.data()));
+        VunWebView *view = window->findChild<VunWebView *>();
+        QTRY_COMPARE_WITH_TIMEOUT(title(view), QStringLiteral("bridge"), 20000);
+        VUN_AUDIT_WINDOW(window.data());
     }
 };
 

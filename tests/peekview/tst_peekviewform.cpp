@@ -10,6 +10,7 @@
 #include "peekviewtestkit.h"
 #include "testenv.h"
 #include "widgetkit/vundialog.h"
+#include "windowaudit.h"
 
 #include <QDirIterator>
 #include <QLabel>
@@ -65,7 +66,11 @@ class TestPeekviewForm : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { m_plugins = std::make_unique<PluginManager>(); }
+    void initTestCase()
+    {
+        WindowAudit::applyClientLooks();
+        m_plugins = std::make_unique<PluginManager>();
+    }
 
     void firstState();
     void addressAndPort_data();
@@ -107,9 +112,12 @@ void TestPeekviewForm::firstState()
         QVERIFY(help->openExternalLinks());
         QVERIFY(help->text().contains("<a href='" + VunUtils::genQuorvelUrl(8) + "'"));
 
+        VUN_AUDIT_WINDOW(form.dialog);
+
         // Typing an address makes Connect usable; the password may stay empty.
         ConnectForm::type(form.ip, "10.0.0.5");
         QVERIFY(form.connect->isEnabled());
+        VUN_AUDIT_WINDOW(form.dialog);
         form.cancel->click();
     });
     QVERIFY(opened);

@@ -2,7 +2,10 @@
 # Uses the client as a user would, through scripts/run-client on the X server of xvfb-run:
 #  1. the settings menu's "Help Center" shows the demo service's help page (served, its
 #     script run: not a browser error page), and "Exit" ends the client and, with it, nginx;
-#  2. an interrupted run-client (Ctrl+C) ends the client and nginx too.
+#  2. an interrupted run-client (Ctrl+C) ends the client and nginx too;
+#  3. "Switch Account" starts the client again: the service stays for the new client, whose
+#     cloud disk page it serves, until that one exits;
+#  4. Ctrl+C after a switch ends the restarted client and nginx too.
 # Each run's home is private. Clicks are placed relative to the client's windows.
 set -euo pipefail
 # Job control: run-client gets a process group of its own, as in a terminal, where Ctrl+C
@@ -141,4 +144,82 @@ kill -INT -- "-$runner" # Ctrl+C: the terminal signals the whole foreground grou
 wait_for 30 bash -c "! kill -0 $runner 2>/dev/null" || fail "run-client did not end on Ctrl+C"
 ended_cleanly 130
 [ -z "$(window_of Pelrow)" ] || fail "the client outlived run-client"
-echo "run-client: help page shown, nginx stopped on Exit and on Ctrl+C"
+
+cloud_loads() { # the cloud disk page's loads so far (served, or confirmed unchanged)
+  grep -Ec '^GET /clouddisk/index\.html\?type=1 (200|304)$' "$folder/access.log" || true
+}
+
+more_cloud_loads_than() {
+  [ "$(cloud_loads)" -gt "$1" ]
+}
+
+running() { # pid: a process that has not ended (an ended one nobody reaps stays a zombie)
+  [ -e "/proc/$1" ] && ! grep -q '^State:[[:space:]]*Z' "/proc/$1/status" 2>/dev/null
+}
+
+ended() { # pid
+  ! running "$1"
+}
+
+switch_account() { # the shown client switches: its successor shows the sign-in window
+  local first menu menu_height
+  first=$(xdotool getwindowpid "$main")
+  menu=$(settings_menu)
+  read -r _ _ _ menu_height <<< "$(geometry "$menu")"
+  click_in "$menu" 66 $((menu_height - 75)) # "Switch Account", the row above "Exit"
+  wait_for 10 has_window Question || fail "Switch Account asked nothing"
+  click_in "$(window_of Question)" 214 105 # "Yes"
+  wait_for 30 ended "$first" || fail "the first client did not end"
+  wait_for 60 has_window 'Pelrow - Sign in' || fail "the restarted client shows no sign-in window"
+  kill -0 "$runner" 2>/dev/null || fail "run-client ended with the first client"
+  kill -0 "$nginx_pid" 2>/dev/null || fail "nginx ended with the first client"
+  restarted=$(xdotool getwindowpid "$(window_of 'Pelrow - Sign in')")
+  [ "$restarted" != "$first" ] || fail "no new client"
+}
+
+sign_in() { # account
+  local window
+  sleep 0.5
+  window=$(window_of 'Pelrow - Sign in')
+  click_in "$window" 180 97 # the account field
+  xdotool type "$1"
+  click_in "$window" 180 140 # "Sign in"
+  wait_for 60 has_window Pelrow || fail "no main window after signing in as $1"
+  sleep 1
+  main=$(window_of Pelrow)
+}
+
+# 3. Switch Account: the client restarts itself as a new process and shows the sign-in window
+# (from here on the account's auto login is off). The service stays until the new client's
+# Exit.
+start_client
+wait_for 60 has_window Pelrow || fail "the main window did not appear"
+sleep 1
+main=$(window_of Pelrow)
+wait_for 20 more_cloud_loads_than 0 || fail "the cloud disk page was not served"
+loads=$(cloud_loads)
+switch_account
+sign_in student
+wait_for 30 more_cloud_loads_than "$loads" \
+  || fail "the restarted client's cloud disk page was not served"
+if command -v import >/dev/null; then
+  import -window root "$shot_dir/check-run-client-switched.png" || true
+fi
+menu=$(settings_menu)
+read -r _ _ _ menu_height <<< "$(geometry "$menu")"
+click_in "$menu" 66 $((menu_height - 43)) # "Exit"
+wait_for 30 bash -c "! kill -0 $runner 2>/dev/null" || fail "Exit did not end the restarted client"
+ended_cleanly 0
+
+# 4. Ctrl+C after a switch: the restarted client runs in a session of its own, out of the
+# terminal's reach; run-client ends it, and nginx.
+start_client
+wait_for 60 has_window 'Pelrow - Sign in' || fail "the sign-in window did not appear"
+sign_in teacher
+switch_account
+kill -INT -- "-$runner"
+wait_for 30 bash -c "! kill -0 $runner 2>/dev/null" || fail "run-client did not end on Ctrl+C"
+ended_cleanly 130
+ended "$restarted" || fail "the restarted client outlived run-client"
+
+echo "run-client: help page shown, service kept across Switch Account, nginx stopped on Exit and on Ctrl+C"

@@ -1,6 +1,7 @@
 #include "emoticonitem.h"
 #include "emoticonmenu.h"
 #include "testenv.h"
+#include "windowaudit.h"
 
 #include <QPainter>
 #include <QSignalSpy>
@@ -12,6 +13,21 @@ class TestEmoticonMenu : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase() { WindowAudit::applyClientLooks(); }
+
+    // Shown over a window as the editor shows it: every symbol drawn, nothing outside.
+    void menuIsDrawnWhole()
+    {
+        QWidget window;
+        window.resize(400, 300);
+        auto *menu = new EmoticonMenu(&window);
+        menu->move(60, 100);
+        window.show();
+        menu->show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        VUN_AUDIT_WINDOW(&window);
+    }
+
     void symbolsInOrder()
     {
         QWidget window;

@@ -3,6 +3,7 @@
 #include "previewfixture.h"
 #include "sharedui/imageviewer.h"
 #include "sharedui/imsignalobject.h"
+#include "windowaudit.h"
 
 #include <QCursor>
 #include <QMouseEvent>
@@ -76,6 +77,7 @@ private:
 private slots:
     void initTestCase()
     {
+        WindowAudit::applyClientLooks();
         QVERIFY(service.start());
         edited = imageBytes(kEditedSize, Qt::blue);
         original = imageBytes(kOriginalSize, Qt::yellow);
@@ -90,6 +92,29 @@ private slots:
         boxes.install();
         FileChooser::setChooser({});
         VunPainter::setCaptureMode(VunPainter::CaptureMode::Hold);
+    }
+
+    // The editor's tool row and title bar, before and after a stroke (Revert, then Done).
+    void editorIsDrawnWhole_data()
+    {
+        QTest::addColumn<bool>("editOnly");
+        QTest::newRow("from viewing") << false;
+        QTest::newRow("edit only") << true;
+    }
+    void editorIsDrawnWhole()
+    {
+        QFETCH(bool, editOnly);
+        QPointer<HomeworkImagePreview> window = openEditor(editedRecord(), editOnly);
+        const auto closer = qScopeGuard([&window] {
+            if (window)
+                window->close();
+        });
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QVERIFY(window->isEditing());
+        VUN_AUDIT_WINDOW(window);
+        stroke(painterOf(window));
+        QCOMPARE(window->buttonMode(), 1);
+        VUN_AUDIT_WINDOW(window);
     }
 
     void modeOnEntering_data()

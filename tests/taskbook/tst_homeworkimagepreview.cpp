@@ -3,6 +3,7 @@
 #include "sharedui/contactsselectwidget.h"
 #include "widgetkit/vundialog.h"
 #include "widgetkit/waitingspinnerwidget.h"
+#include "windowaudit.h"
 
 #include <QListWidget>
 #include <QPushButton>
@@ -38,7 +39,11 @@ private:
     }
 
 private slots:
-    void initTestCase() { QVERIFY(service.start()); }
+    void initTestCase()
+    {
+        WindowAudit::applyClientLooks();
+        QVERIFY(service.start());
+    }
 
     void init()
     {
@@ -61,6 +66,27 @@ private slots:
         QCOMPARE(window->currentRemoteUrl(), service.server.url("/homework/p/a.png").toString());
         QTest::qWait(50);
         QCOMPARE(service.downloads(), 0);
+        window->close();
+    }
+
+    // Viewing, with and without editing allowed: every button draws its picture or text whole.
+    void viewIsDrawnWhole_data()
+    {
+        QTest::addColumn<bool>("editAllowed");
+        QTest::newRow("edit allowed") << true;
+        QTest::newRow("view only") << false;
+    }
+    void viewIsDrawnWhole()
+    {
+        QFETCH(bool, editAllowed);
+        writeFile(homework() + "/a.png", imageBytes(kLocalSize, Qt::green));
+        writeFile(homework() + "/b.png", imageBytes(kServerSize, Qt::red));
+        QPointer<HomeworkImagePreview> window = open(
+            { record("p", "a.png", "a.png"), record("p", "b.png", "b.png") }, 0, editAllowed);
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QVERIFY(window->isImageShown());
+        QVERIFY(button(window, "m_rightSwitchBtn")->isVisible());
+        VUN_AUDIT_WINDOW(window);
         window->close();
     }
 

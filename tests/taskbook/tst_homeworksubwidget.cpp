@@ -2,6 +2,7 @@
 #include "homeworksubwidget.h"
 #include "homeworkwidget.h"
 #include "sharedui/imsignalobject.h"
+#include "windowaudit.h"
 
 #include <QElapsedTimer>
 #include <QPointer>
@@ -20,7 +21,27 @@ class TestHomeworkSubWidget : public QObject
     PageFixture::Service service;
 
 private slots:
-    void initTestCase() { QVERIFY(service.start()); }
+    void initTestCase()
+    {
+        WindowAudit::applyClientLooks();
+        QVERIFY(service.start());
+    }
+
+    // While its page loads (the close glyph over it) and once loaded: drawn whole.
+    void windowIsDrawnWhole()
+    {
+        QPointer<HomeworkSubWidget> sub = new HomeworkSubWidget(
+            service.url("/client/homework/sub/index.html"), QSize(300, 200));
+        sub->show();
+        QVERIFY(QTest::qWaitForWindowExposed(sub));
+        auto *closeButton = sub->findChild<QPushButton *>();
+        if (closeButton->isVisible())
+            VUN_AUDIT_WINDOW(sub);
+        QVERIFY(PageFixture::waitForBridge(sub->getWebView()));
+        VUN_AUDIT_WINDOW(sub);
+        sub->close();
+        QTRY_VERIFY(sub.isNull());
+    }
 
     // The sub page tells every list page to reload, and closes itself 200 ms after it asks;
     // a call in between is still handled.

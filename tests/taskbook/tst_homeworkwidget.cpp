@@ -6,6 +6,7 @@
 #include "homeworkwidget.h"
 #include "journal.h"
 #include "sharedui/imsignalobject.h"
+#include "windowaudit.h"
 
 #include <QFile>
 #include <QScreen>
@@ -61,6 +62,7 @@ class TestHomeworkWidget : public QObject
 private slots:
     void initTestCase()
     {
+        WindowAudit::applyClientLooks();
         qRegisterMetaType<QJsonArray>();
         QVERIFY(service.start());
         QVERIFY(other.start());
@@ -84,6 +86,14 @@ private slots:
     {
         setHomeworkUrl(QString());
         Journal::clear();
+    }
+
+    // The list page, loaded, as a window of its own: nothing of it drawn broken.
+    void listPageIsDrawnWhole()
+    {
+        HomeworkWidget *widget = openList();
+        QVERIFY(QTest::qWaitForWindowExposed(widget));
+        VUN_AUDIT_WINDOW(widget);
     }
 
     // The page reaches the list page's own methods; a sub page opens only for the page's

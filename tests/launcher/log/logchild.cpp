@@ -11,11 +11,22 @@
 //       <bytes> bytes of the block into the file (all of them when negative), lets the main
 //       thread log "during <n>" lines 1 to <during>, prints "during logged", and the process
 //       kills itself before the write returns.
-//   logchild recover <folder> <delay ms>
+//   logchild recover <folder> <delay ms> [<seed>]
 //       recovers the buffer files of <folder> as a start does, each file write delayed by
-//       <delay ms>; prints "writing" at the first write and "recovered" at the end.
-//   logchild hold <folder> <lines>
-//       logs <lines> lines, prints "ready" and waits for its standard input to close.
+//       <delay ms> (with <seed>: paused up to <delay ms> before, within and after it, drawn
+//       from <seed>); prints "writing" at the first write and "recovered" at the end.
+//   logchild recoverdie <folder> <write> <bytes>
+//       recovers as a start does until its <write>th file write (counted from 1), which puts
+//       <bytes> bytes into the file (all of them when negative); then the process kills
+//       itself.
+//   logchild hold <folder> <lines> [<after>]
+//       logs "held line <n>" lines 1 to <lines>, prints "ready" and waits for its standard
+//       input to close; then logs "after line <n>" lines 1 to <after> and ends, which closes
+//       the writer.
+//   logchild start <folder> [<leftover>]
+//       starts as the launcher does: recovers the buffer files of <folder>, opens the writer
+//       (with <leftover>: first moved into place as this process's own buffer file, as an
+//       earlier process with this id would have left it), logs "start line", closes.
 //   logchild name <folder> <second>
 //       opens and closes the writer with the clock set to <second> (microseconds run on).
 //
@@ -83,12 +94,14 @@ void pause(int maxMs)
         std::chrono::milliseconds(std::uniform_int_distribution<int>(0, maxMs)(g_random)));
 }
 
+int g_pauseMs = 8;
+
 size_t jitteryWrite(const void *data, size_t length, FILE *file)
 {
-    pause(8);
+    pause(g_pauseMs);
     const size_t first = std::uniform_int_distribution<size_t>(0, length)(g_random);
     size_t written = std::fwrite(data, 1, first, file);
-    pause(8);
+    pause(g_pauseMs);
     if (written == first)
         written += std::fwrite(static_cast<const char *>(data) + first, 1, length - first, file);
     return written;
@@ -173,10 +186,36 @@ size_t slowWrite(const void *data, size_t length, FILE *file)
     return std::fwrite(data, 1, length, file);
 }
 
-int recover(const char *folder, int delayMs)
+size_t jitteryRecoveryWrite(const void *data, size_t length, FILE *file)
+{
+    if (!g_writing.exchange(true)) {
+        std::printf("writing\n");
+        std::fflush(stdout);
+    }
+    const size_t written = jitteryWrite(data, length, file);
+    std::fflush(file);
+    pause(g_delayMs);
+    return written;
+}
+
+int g_dieAtWrite = 0;
+long g_dieWriteBytes = 0;
+
+size_t killingWrite(const void *data, size_t length, FILE *file)
+{
+    if (--g_dieAtWrite > 0)
+        return std::fwrite(data, 1, length, file);
+    const size_t part = g_dieWriteBytes < 0 ? length : std::min(length, size_t(g_dieWriteBytes));
+    std::fwrite(data, 1, part, file);
+    std::fflush(file);
+    ::raise(SIGKILL);
+    return 0;
+}
+
+int recover(const char *folder, int delayMs, LogFileWriteFunction write = slowWrite)
 {
     g_delayMs = delayMs;
-    setLogFileWriteFunction(slowWrite);
+    setLogFileWriteFunction(write);
     const QString report
         = recoverMmapBuffers(true, QString::fromLocal8Bit(folder), QStringLiteral("pelrow"),
                              QString::fromLatin1(kTestLogPublicKey));
@@ -185,7 +224,7 @@ int recover(const char *folder, int delayMs)
     return 0;
 }
 
-int hold(const char *folder, int lines)
+int hold(const char *folder, int lines, int after)
 {
     open(folder);
     for (int i = 1; i <= lines; ++i)
@@ -194,6 +233,26 @@ int hold(const char *folder, int lines)
     std::fflush(stdout);
     char c;
     while (::read(STDIN_FILENO, &c, 1) > 0) { }
+    for (int i = 1; i <= after; ++i)
+        qInfo("after line %d", i);
+    return 0;
+}
+
+int start(const char *folder, const char *leftOver)
+{
+    const QString report
+        = recoverMmapBuffers(true, QString::fromLocal8Bit(folder), QStringLiteral("pelrow"),
+                             QString::fromLatin1(kTestLogPublicKey));
+    if (leftOver) {
+        const std::string own
+            = std::string(folder) + "/pelrow_" + std::to_string(getpid()) + ".mmap2";
+        if (std::rename(leftOver, own.c_str()) != 0)
+            return 2;
+    }
+    open(folder);
+    qInfo("start line");
+    closeLogWriter();
+    std::printf("recovered %s\n", qPrintable(report));
     return 0;
 }
 
@@ -218,10 +277,22 @@ int main(int argc, char **argv)
         return die(argv[2], std::atoi(argv[3]), std::atol(argv[4]), std::atoi(argv[5]));
     if (argc == 4 && std::strcmp(argv[1], "recover") == 0)
         return recover(argv[2], std::atoi(argv[3]));
-    if (argc == 4 && std::strcmp(argv[1], "hold") == 0)
-        return hold(argv[2], std::atoi(argv[3]));
+    if (argc == 5 && std::strcmp(argv[1], "recover") == 0) {
+        g_random.seed(unsigned(std::stoul(argv[4])));
+        g_pauseMs = std::atoi(argv[3]);
+        return recover(argv[2], g_pauseMs, jitteryRecoveryWrite);
+    }
+    if (argc == 5 && std::strcmp(argv[1], "recoverdie") == 0) {
+        g_dieAtWrite = std::atoi(argv[3]);
+        g_dieWriteBytes = std::atol(argv[4]);
+        return recover(argv[2], 0, killingWrite);
+    }
+    if ((argc == 4 || argc == 5) && std::strcmp(argv[1], "hold") == 0)
+        return hold(argv[2], std::atoi(argv[3]), argc == 5 ? std::atoi(argv[4]) : 0);
+    if ((argc == 3 || argc == 4) && std::strcmp(argv[1], "start") == 0)
+        return start(argv[2], argc == 4 ? argv[3] : nullptr);
     if (argc == 4 && std::strcmp(argv[1], "name") == 0)
         return name(argv[2], std::atoll(argv[3]));
-    std::fprintf(stderr, "usage: logchild crash|die|recover|hold|name ...\n");
+    std::fprintf(stderr, "usage: logchild crash|die|recover|recoverdie|hold|start|name ...\n");
     return 1;
 }

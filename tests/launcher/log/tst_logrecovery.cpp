@@ -13,7 +13,11 @@
 #include "testlogkey.h"
 
 #include <QtTest>
+#include <cerrno>
 #include <csignal>
+#include <cstring>
+#include <sys/mount.h>
+#include <sys/statvfs.h>
 #include <vector>
 
 namespace {
@@ -40,26 +44,60 @@ QByteArray bufferWithLines(const QList<QByteArray> &lines)
     return QByteArray(reinterpret_cast<const char *>(memory.data()), int(memory.size()));
 }
 
-// How often each of the lines "<word> 1" to "<word> <count>" stands in the log, in order;
-// an empty text when each stands once and in order, else what is wrong.
-QString checkLinesOnce(const DecodedLog &log, const QByteArray &word, int count)
+// A buffer file of this build holding the lines in its first region.
+QByteArray bufferFileWithLines(const QList<QByteArray> &lines)
 {
-    int expected = 1;
-    for (const QByteArray &line : log.lines()) {
-        const int at = line.lastIndexOf("][" + word + ' ');
-        if (at < 0)
-            continue;
-        const int number = line.mid(at + word.size() + 3).toInt();
-        if (number != expected)
-            return QStringLiteral("%1 %2 where %1 %3 belongs")
-                .arg(QString(word))
-                .arg(number)
-                .arg(expected);
-        ++expected;
-    }
-    return expected == count + 1 ? QString()
-                                 : QStringLiteral("%1 %2 missing").arg(QString(word)).arg(expected);
+    return bufferWithLines(lines) + QByteArray(153600 + 32, '\0');
 }
+
+QList<QByteArray> numberedLines(const char *word, int count)
+{
+    QList<QByteArray> lines;
+    for (int i = 1; i <= count; ++i)
+        lines.append(QByteArray("[I][2020-01-15 +1.0 10:11:12.000][4711, 4711][][a.cpp, f, 1][")
+                     + word + ' ' + QByteArray::number(i) + '\n');
+    return lines;
+}
+
+// Files written by the build before buffer files had two regions (tests/launcher/log/landed):
+// a closed log, and a killed process's log with its single-region buffer, stored without its
+// trailing zero bytes.
+QString landedFile(const char *name)
+{
+    return QStringLiteral(VUN_TEST_DATA_DIR "/landed/") + QLatin1String(name);
+}
+
+// A small disk of its own, mounted for one test and gone with it.
+class SmallDisk
+{
+public:
+    explicit SmallDisk(const QString &path)
+        : m_path(QFile::encodeName(path))
+    {
+        m_mounted = ::mount("tmpfs", m_path.constData(), "tmpfs", MS_NOSUID | MS_NODEV,
+                            "size=64m,mode=0700")
+            == 0;
+    }
+    ~SmallDisk()
+    {
+        if (m_mounted)
+            ::umount2(m_path.constData(), MNT_DETACH);
+    }
+    bool mounted() const { return m_mounted; }
+    qint64 used() const
+    {
+        struct statvfs disk
+        {
+        };
+        return ::statvfs(m_path.constData(), &disk) == 0
+            ? qint64(disk.f_blocks - disk.f_bfree) * qint64(disk.f_frsize)
+            : -1;
+    }
+
+private:
+    QByteArray m_path;
+    bool m_mounted = false;
+};
 
 void removeAll(const QString &folder)
 {
@@ -92,7 +130,13 @@ private slots:
     void dumpLogsAreCopiedOnce();
     void bufferWithoutItsLogFile_data();
     void bufferWithoutItsLogFile();
+    void runningInstanceIsLeftAlone_data();
     void runningInstanceIsLeftAlone();
+    void oversizedLeftOverOnASmallDisk_data();
+    void oversizedLeftOverOnASmallDisk();
+    void damagedBlockHeader_data();
+    void damagedBlockHeader();
+    void randomBlockWithValidMagic();
     void killedDuringBlockWrite_data();
     void killedDuringBlockWrite();
     void twoStartsRecoverOnce();
@@ -202,32 +246,197 @@ void TestLogRecovery::bufferWithoutItsLogFile()
     QCOMPARE(QDir(m_log).entryList(QDir::Files), QStringList());
 }
 
+void TestLogRecovery::runningInstanceIsLeftAlone_data()
+{
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<bool>("reported");
+    // program: the running instance's executable name; reported: the start's name check
+    // knows it (else only the writer's lock on its buffer keeps the start away)
+    QTest::newRow("client's name") << QStringLiteral("pelrow") << true;
+    QTest::newRow("another name") << QStringLiteral("classroom") << false;
+}
+
 void TestLogRecovery::runningInstanceIsLeftAlone()
 {
-    // The second process must run under the client's executable name.
+    QFETCH(QString, program);
+    QFETCH(bool, reported);
     QTemporaryDir install;
-    const QString pelrow = install.path() + QStringLiteral("/pelrow");
-    QVERIFY(QFile::copy(m_child, pelrow));
+    const QString executable = install.path() + '/' + program;
+    QVERIFY(QFile::copy(m_child, executable));
     QProcess running;
-    running.start(pelrow, { QStringLiteral("hold"), m_log, QStringLiteral("20") });
+    running.start(executable,
+                  { QStringLiteral("hold"), m_log, QStringLiteral("200"), QStringLiteral("200") });
     QByteArray output;
     QTRY_VERIFY2((output += running.readAll()).contains("ready"),
                  (output + running.readAllStandardError()).constData());
-    const QString buffer = QStringLiteral("%1/pelrow_%2.mmap2").arg(m_log).arg(running.processId());
+    const QString pid = QString::number(running.processId());
+    const QString buffer = QStringLiteral("%1/pelrow_%2.mmap2").arg(m_log, pid);
     const QByteArray before = readFile(buffer);
     QVERIFY(!before.isEmpty());
+    const QStringList logs = QDir(m_log).entryList({ QStringLiteral("pelrow_*_%1.xlog").arg(pid) });
+    QCOMPARE(logs.size(), 1);
 
     const QString report = recoverMmapBuffers(true, m_log, QStringLiteral("pelrow"),
                                               QString::fromLatin1(kTestLogPublicKey));
-    QCOMPARE(report, QStringLiteral("exist process:pelrow.exe %1").arg(running.processId()));
+    QCOMPARE(report, reported ? QStringLiteral("exist process:pelrow.exe ") + pid : QString());
     QCOMPARE(readFile(buffer), before);
 
+    // It goes on logging and closes: its log is readable to the end.
     running.closeWriteChannel();
     QVERIFY(running.waitForFinished(10000));
     QCOMPARE(running.exitCode(), 0);
     QVERIFY(!QFile::exists(buffer));
-    for (const QString &name : QDir(m_log).entryList(QDir::Files))
-        QVERIFY(QFile::remove(m_log + '/' + name));
+    const DecodedLog log
+        = LogDecoder(kTestLogPrivateKey).decode(readFile(m_log + '/' + logs.first()));
+    QVERIFY(log.clean());
+    QCOMPARE(checkNumberedLines(log, "held line", 200), QString());
+    QCOMPARE(checkNumberedLines(log, "after line", 200), QString());
+    QVERIFY(log.lines().last().startsWith("$$$$$$$$$$"));
+    removeAll(m_log);
+}
+
+void TestLogRecovery::oversizedLeftOverOnASmallDisk_data()
+{
+    QTest::addColumn<bool>("ownId");
+    // ownId: the leftover carries the id of the start that finds it (an earlier process with
+    // that id), else of a process that has ended, whose log file is there
+    QTest::newRow("dead process") << false;
+    QTest::newRow("own id") << true;
+}
+
+void TestLogRecovery::oversizedLeftOverOnASmallDisk()
+{
+    QFETCH(bool, ownId);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const SmallDisk disk(dir.path());
+    if (!disk.mounted())
+        QSKIP(qPrintable(QStringLiteral("cannot mount a 64 MiB tmpfs on %1 (%2): needs root")
+                             .arg(dir.path(), QString::fromLocal8Bit(std::strerror(errno)))));
+    const QString folder = dir.path() + QStringLiteral("/log");
+    QVERIFY(QDir().mkpath(folder));
+
+    // A real buffer at the start of a sparse 2 GiB file.
+    const QString leftOver = ownId ? dir.path() + QStringLiteral("/leftover")
+                                   : folder + QStringLiteral("/pelrow_99999999.mmap2");
+    const QString deadLog = folder + QStringLiteral("/pelrow_20261226_160343_716623_99999999.xlog");
+    QVERIFY(writeFile(leftOver, bufferFileWithLines(numberedLines("leftover", 300))));
+    QFile sparse(leftOver);
+    QVERIFY(sparse.resize(qint64(2) << 30));
+    if (!ownId)
+        QVERIFY(writeFile(deadLog, QByteArray()));
+
+    QStringList starters;
+    for (int start = 0; start < 2; ++start) {
+        QProcess process;
+        QStringList arguments { QStringLiteral("start"), folder };
+        if (ownId && start == 0)
+            arguments << leftOver;
+        process.start(m_child, arguments);
+        QVERIFY(process.waitForStarted());
+        starters << QString::number(process.processId());
+        QVERIFY(process.waitForFinished(20000));
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(process.exitCode(), 0);
+        QVERIFY2(disk.used() < 4 * 1024 * 1024, qPrintable(QString::number(disk.used())));
+    }
+    QVERIFY(!QFile::exists(leftOver));
+    QCOMPARE(QDir(folder).entryList({ QStringLiteral("*.mmap2") }), QStringList());
+
+    // The leftover's lines once, in the dead process's log or in the first start's own.
+    const QString logPath = ownId ? folder + '/'
+            + QDir(folder)
+                  .entryList({ QStringLiteral("pelrow_*_%1.xlog").arg(starters.first()) })
+                  .value(0)
+                                  : deadLog;
+    const DecodedLog log = LogDecoder(kTestLogPrivateKey).decode(readFile(logPath));
+    QVERIFY(log.clean());
+    QCOMPARE(checkNumberedLines(log, "leftover", 300), QString());
+}
+
+// A dead process's buffer file: `first` in its first region, a block of the lines "kept 1"
+// to "kept 50" in its second; recovered into that process's log after its earlier blocks.
+// The recovered log, or empty when the recovery left the buffer file.
+QByteArray recoverBesideKeptBlock(const QString &folder, const QByteArray &first)
+{
+    const QByteArray earlier = readFile(landedFile("crashed.xlog"));
+    const QString logPath = folder + QStringLiteral("/pelrow_20261226_160343_716623_99999999.xlog");
+    const QByteArray buffer
+        = first + bufferWithLines(numberedLines("kept", 50)) + QByteArray(32, '\0');
+    if (!writeFile(logPath, earlier)
+        || !writeFile(folder + QStringLiteral("/pelrow_99999999.mmap2"), buffer))
+        return QByteArray();
+    recoverMmapBuffers(true, folder, QStringLiteral("pelrow"),
+                       QString::fromLatin1(kTestLogPublicKey));
+    if (QFile::exists(folder + QStringLiteral("/pelrow_99999999.mmap2")))
+        return QByteArray();
+    const QByteArray log = readFile(logPath);
+    return log.startsWith(earlier) ? log : QByteArray();
+}
+
+void TestLogRecovery::damagedBlockHeader_data()
+{
+    QTest::addColumn<int>("at");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QByteArray>("fault");
+
+    // at, bytes: header bytes put over a real block of the lines "damaged 1" to "damaged 50"
+    // (-1: none); fault: the note that stands for the block, empty when it is taken
+    // clang-format off
+    //                                           at    bytes                  fault
+    QTest::newRow("whole header")            << -1  << QByteArray()        << QByteArray();
+    QTest::newRow("begin hour 24")           << 3   << QByteArray("\x18")  << QByteArray("hour");
+    QTest::newRow("begin hour 200")          << 3   << QByteArray("\xc8")  << QByteArray("hour");
+    QTest::newRow("end magic out of region") << 5   << QByteArray("\xb7\x57\x02\x00", 4)
+                                                                           << QByteArray("length");
+    QTest::newRow("length far beyond")       << 5   << QByteArray("\xff\xff\xff\x7f")
+                                                                           << QByteArray("length");
+    QTest::newRow("line block, sequence 0")  << 1   << QByteArray("\0\0", 2)
+                                                                           << QByteArray("sequence");
+    QTest::newRow("magic 5")                 << 0   << QByteArray("\x05")  << QByteArray("magic");
+    // clang-format on
+}
+
+void TestLogRecovery::damagedBlockHeader()
+{
+    QFETCH(int, at);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QByteArray, fault);
+    QByteArray first = bufferWithLines(numberedLines("damaged", 50));
+    if (at >= 0)
+        first.replace(at, bytes.size(), bytes);
+
+    const QByteArray recovered = recoverBesideKeptBlock(m_log, first);
+    QVERIFY(!recovered.isEmpty());
+    const DecodedLog log = LogDecoder(kTestLogPrivateKey).decode(recovered);
+    QVERIFY(log.clean());
+    QCOMPARE(checkNumberedLines(log, "kept", 50), QString());
+    QCOMPARE(checkNumberedLines(log, "damaged", fault.isEmpty() ? 50 : 0), QString());
+    const QByteArray note = "~~~~~ mmap block dropped, damaged header: " + fault + " ~~~~~";
+    QCOMPARE(log.lines().contains(note), !fault.isEmpty());
+    removeAll(m_log);
+}
+
+void TestLogRecovery::randomBlockWithValidMagic()
+{
+    const quint32 seed = QRandomGenerator::global()->generate();
+    qInfo("random block seed: %u", seed);
+    QRandomGenerator random(seed);
+    for (int round = 0; round < 64; ++round) {
+        QByteArray first(153600, '\0');
+        random.fillRange(reinterpret_cast<quint32 *>(first.data()), first.size() / 4);
+        first[0] = char(random.bounded(6, 10));
+        const QByteArray recovered = recoverBesideKeptBlock(m_log, first);
+        QVERIFY2(!recovered.isEmpty(), qPrintable(QString::number(round)));
+        const DecodedLog log = LogDecoder(kTestLogPrivateKey).decode(recovered);
+        QVERIFY2(log.damage.isEmpty(),
+                 qPrintable(QStringLiteral("seed %1, round %2: damage at %3")
+                                .arg(seed)
+                                .arg(round)
+                                .arg(log.damage.value(0).offset)));
+        QCOMPARE(checkNumberedLines(log, "kept", 50), QString());
+        removeAll(m_log);
+    }
 }
 
 void TestLogRecovery::killedDuringBlockWrite_data()
@@ -270,8 +479,8 @@ void TestLogRecovery::killedDuringBlockWrite()
     const DecodedLog log
         = LogDecoder(kTestLogPrivateKey).decode(readFile(m_log + '/' + logs.first()));
     QVERIFY(log.clean());
-    QCOMPARE(checkLinesOnce(log, "before", kBefore), QString());
-    QCOMPARE(checkLinesOnce(log, "during", during), QString());
+    QCOMPARE(checkNumberedLines(log, "before", kBefore), QString());
+    QCOMPARE(checkNumberedLines(log, "during", during), QString());
     removeAll(m_log);
 }
 
@@ -304,20 +513,12 @@ void TestLogRecovery::twoStartsRecoverOnce()
     const DecodedLog log
         = LogDecoder(kTestLogPrivateKey).decode(readFile(m_log + '/' + logs.first()));
     QVERIFY(log.clean());
-    QCOMPARE(checkLinesOnce(log, "held line", 300), QString());
+    QCOMPARE(checkNumberedLines(log, "held line", 300), QString());
     int begins = 0;
     for (const LogBlock &block : log.blocks)
         begins += block.text == "~~~~~ begin of mmap ~~~~~\n" ? 1 : 0;
     QCOMPARE(begins, 1);
     removeAll(m_log);
-}
-
-// Files written by the build before buffer files had two regions (tests/launcher/log/landed):
-// a closed log, and a killed process's log with its single-region buffer, stored without its
-// trailing zero bytes.
-QString landedFile(const char *name)
-{
-    return QStringLiteral(VUN_TEST_DATA_DIR "/landed/") + QLatin1String(name);
 }
 
 void TestLogRecovery::landedBuildLogDecodes()
@@ -372,7 +573,7 @@ void TestLogRecovery::landedBuildBufferRecovers()
         QCOMPARE(recovered, log);
     const DecodedLog decoded = LogDecoder(kTestLogPrivateKey).decode(recovered);
     QVERIFY(decoded.clean());
-    QCOMPARE(checkLinesOnce(decoded, "held line", 300), QString());
+    QCOMPARE(checkNumberedLines(decoded, "held line", 300), QString());
     removeAll(m_log);
 }
 

@@ -174,6 +174,43 @@ private slots:
         QCOMPARE(settings->getSaveAsFilesPath(), QDir(dir.path()).filePath(kept));
     }
 
+    // The next file dialog's start point is an existing folder, also when the remembered
+    // one has gone or the default save folder was never made.
+    void saveAsPathExists_data()
+    {
+        QTest::addColumn<QString>("remembered"); // relative to a fixture folder; "" for none
+        QTest::addColumn<QString>("removed"); // removed after it was remembered
+        QTest::addColumn<QString>("start"); // "default" for the default save folder
+        // clang-format off
+        //                                  remembered      removed        start
+        QTest::newRow("remembered")      << "photos"     << ""          << "photos";
+        QTest::newRow("gone")            << "photos/old" << "photos/old" << "photos";
+        QTest::newRow("gone, two deep")  << "photos/a/b" << "photos/a"  << "photos";
+        QTest::newRow("none")            << ""           << ""          << "default";
+        // clang-format on
+    }
+
+    void saveAsPathExists()
+    {
+        QFETCH(QString, remembered);
+        QFETCH(QString, removed);
+        QFETCH(QString, start);
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkdir("photos"));
+        VunSettings *settings = VunSettings::instance();
+        const QString defaultFolder = dir.filePath("documents/pelrow");
+        settings->setDefaultSaveFilesPath(defaultFolder);
+        if (!remembered.isEmpty()) {
+            QVERIFY(QDir(dir.path()).mkpath(remembered));
+            settings->setSaveAsFilesPath(dir.filePath(remembered));
+        }
+        if (!removed.isEmpty())
+            QVERIFY(QDir(dir.filePath(removed)).removeRecursively());
+        const QString expected = start == "default" ? defaultFolder : dir.filePath(start);
+        QCOMPARE(settings->getSaveAsFilesPath(), expected);
+        QVERIFY(QFileInfo(expected).isDir());
+    }
+
     void hotKeyConflicts_data()
     {
         QTest::addColumn<QString>("open");

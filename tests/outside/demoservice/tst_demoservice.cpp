@@ -1,14 +1,19 @@
-// The demo service's help and finance pages, served by nginx as run-client serves them, in
-// the client's own help and finance windows: same-origin pages reach their bridge and close
-// the window through it; the same pages from another origin find no bridge.
+// The demo service served by nginx with run-client's own server directives: the help and
+// finance pages in the client's own help and finance windows (same-origin pages reach their
+// bridge and close the window through it; the same pages from another origin find no
+// bridge), and the homework upload's answer as the web gateway receives it.
 
 #include "enginecore/coreenginecontrol.h"
 #include "nginxserver.h"
 #include "pages/financecenterwidget.h"
 #include "pages/helpcenterwidget.h"
 #include "testenv.h"
+#include "webgateway.h"
 #include "widgetkit.h"
 
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QtTest>
 #include <memory>
 
@@ -16,12 +21,9 @@ using VunEngine::CoreEngineControl;
 
 namespace {
 
-// The types run-client's configuration gives; nginx's built-in default would make every page
-// a download.
+// The server block's directives as run-client gives them.
 const QStringList kTypes = {
-    "types { text/html html; text/css css; application/javascript js; "
-    "application/json json; image/gif gif; }",
-    "charset utf-8;",
+    QStringLiteral("include \"%1\";").arg(DEMO_SERVICE_CONF),
 };
 
 // The value of a script in the view's page, once it has answered.
@@ -91,6 +93,50 @@ private slots:
         QCOMPARE(view->url(), service.url("/client/financial/index.html"));
         evaluate(view, "document.getElementById('closeButton').click()");
         QTRY_VERIFY_WITH_TIMEOUT(!finance.isVisible(), 10000);
+    }
+
+    // Every upload is answered as a success that names a new image; the gateway hands the
+    // answer on as it came. The form is dropped, large or small.
+    void uploadIsAnsweredWithANewImage()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString small = dir.filePath("small.png");
+        const QString large = dir.filePath("large.jpg");
+        for (const auto &[path, size] :
+             { std::make_pair(small, 64), std::make_pair(large, 24 << 20) }) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(QByteArray(size, 'x'));
+        }
+
+        auto *engine = VunEngine::WebProxyEngine::createInstance(this);
+        QSignalSpy answers(engine, &VunEngine::WebProxyEngine::uploadHomeworkImageFinished);
+        QStringList names;
+        for (const QString &path : { small, small, large }) {
+            answers.clear();
+            engine->requestUploadHomeworkImage(path, QString());
+            QVERIFY(answers.wait(20000));
+            const QJsonObject reply = answers.at(0).at(0).toJsonObject();
+            QCOMPARE(answers.at(0).at(1).toInt(), 0); // no network error
+            QCOMPARE(answers.at(0).at(2).toInt(), 1); // the service's success
+            const QJsonObject image = reply.value("image").toObject();
+            for (const char *key : { "Path", "Src", "Qal", "Lpic", "Mpic", "Spic" })
+                QVERIFY2(!image.value(key).toString().isEmpty(), key);
+            names.append(image.value("Src").toString());
+        }
+        QCOMPARE(QSet<QString>(names.begin(), names.end()).size(), names.size());
+        for (const QString &name : names)
+            QVERIFY2(QRegularExpression("^[0-9a-f]{32}\\.png$").match(name).hasMatch(),
+                     qPrintable(name));
+        delete engine;
+
+        // Only the upload's form is answered so.
+        QNetworkAccessManager network;
+        QNetworkReply *get = network.get(QNetworkRequest(service.url("/homework/upload")));
+        QTRY_VERIFY_WITH_TIMEOUT(get->isFinished(), 10000);
+        QCOMPARE(get->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 405);
+        delete get;
     }
 
     // The same help page served from another origin, reached by the page's own navigation,

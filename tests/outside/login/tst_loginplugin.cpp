@@ -1,3 +1,4 @@
+#include "corekit/icoursewaremgr.h"
 #include "corekit/vunsettings.h"
 #include "enginecore/coreengine.h"
 #include "extensionsystem.h"
@@ -9,11 +10,38 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPluginLoader>
+#include <QProcess>
 #include <QPushButton>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QtTest>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+// The child's argument: end the process through exit() while the sign-in window shows, as
+// Qt does when the display's connection breaks.
+const char kExitWithWindow[] = "--exit-with-the-window-shown";
+const int kChildExitCode = 3;
+
+bool loadAndStart(QPluginLoader &loader)
+{
+    loader.setFileName(VUN_BIN_DIR "/plugins/liblogin.so");
+    auto *plugin = qobject_cast<ExtensionSystem::IPlugin *>(loader.instance());
+    if (!plugin) {
+        qWarning() << loader.errorString();
+        return false;
+    }
+    QString error;
+    if (!plugin->initialize({}, &error))
+        return false;
+    plugin->extensionsInitialized();
+    return true;
+}
+
+} // namespace
 
 class TestLoginPlugin : public QObject
 {
@@ -93,6 +121,45 @@ private slots:
     // The shell asks for a guest's meeting search: the join window takes a meeting number;
     // the demo finds no meeting, and Cancel gives up (the client then ends; last here, as
     // that ends this program's event loops too).
+    // The classroom side is not in the demo: creating a meeting and previewing courseware
+    // show a notice saying what would open.
+    void classroomRequestsShowNotices()
+    {
+        ExtensionSystem::PluginManager manager;
+        writeSetting("demoAutoLogin", "teacher");
+        QVERIFY(startPlugin());
+        QWidget main;
+        main.show();
+
+        QVERIFY(!visible("standInNotice"));
+        emit ImSignalObject::instance()->menuCreateOpenClass();
+        QVERIFY(visible("standInNotice"));
+        QVERIFY(Journal::contains("Login.createMeeting"));
+        delete visible("standInNotice");
+
+        auto *courseware = ExtensionSystem::PluginManager::getObject<ICoursewareMgr>();
+        QVERIFY(courseware);
+        courseware->setMainWindow(&main);
+        courseware->previewFile(7, 10001, "Worksheet.pdf");
+        QWidget *notice = visible("standInNotice");
+        QVERIFY(notice);
+        QCOMPARE(notice->parentWidget(), &main);
+        QVERIFY(notice->findChild<QLabel *>("noticeText")->text().contains("Worksheet.pdf"));
+        delete notice;
+    }
+
+    // exit() runs the libraries' static clean-up, which deletes the loaded plug-in while the
+    // application and the display are half gone: the window must not be deleted then.
+    void processEndWithTheWindowShownIsNoCrash()
+    {
+        QProcess child;
+        child.setProcessChannelMode(QProcess::ForwardedChannels);
+        child.start(QCoreApplication::applicationFilePath(), { kExitWithWindow });
+        QVERIFY(child.waitForFinished(60000));
+        QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(child.exitCode(), kChildExitCode);
+    }
+
     void guestSearchShowsTheJoinWindow()
     {
         QVERIFY(startPlugin());
@@ -140,23 +207,42 @@ private:
 
     static QWidget *window() { return visible("signInWindow"); }
 
-    bool startPlugin()
-    {
-        m_loader.setFileName(VUN_BIN_DIR "/plugins/liblogin.so");
-        auto *plugin = qobject_cast<ExtensionSystem::IPlugin *>(m_loader.instance());
-        if (!plugin) {
-            qWarning() << m_loader.errorString();
-            return false;
-        }
-        QString error;
-        if (!plugin->initialize({}, &error))
-            return false;
-        plugin->extensionsInitialized();
-        return true;
-    }
+    bool startPlugin() { return loadAndStart(m_loader); }
 
     QPluginLoader m_loader;
 };
 
-VUN_TEST_MAIN(TestLoginPlugin)
+// The child of processEndWithTheWindowShownIsNoCrash: shows the sign-in window, then ends
+// through exit() from the event loop.
+static int exitWithTheWindowShown(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QStandardPaths::setTestModeEnabled(true);
+    QCoreApplication::setApplicationName("pelrow");
+    static QPluginLoader loader; // kept loaded until exit(), as the launcher keeps it
+    if (!loadAndStart(loader))
+        return 1;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [] {
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            if (widget->objectName() == "signInWindow" && widget->isVisible())
+                std::exit(kChildExitCode);
+        }
+    });
+    poll.start(20);
+    QTimer::singleShot(30000, [] { std::exit(2); });
+    return app.exec();
+}
+
+int main(int argc, char **argv)
+{
+    TestEnv::isolate();
+    if (argc == 2 && std::strcmp(argv[1], kExitWithWindow) == 0)
+        return exitWithTheWindowShown(argc, argv);
+    QApplication app(argc, argv);
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    QTEST_SET_MAIN_SOURCE_PATH
+    TestLoginPlugin test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_loginplugin.moc"

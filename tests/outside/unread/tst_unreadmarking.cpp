@@ -1,6 +1,7 @@
 // Opening the chat page or the notice centre reads the demo's unread chats and notices, as
 // the service would: the counts drop to zero (queued, as a server's answer), and later answers
-// of the engines count none unread, so badges stay clear and the tray stops blinking.
+// of the engines count none unread, so badges stay clear and the tray stops blinking. The
+// pages list what the badges counted.
 
 #include "alertengine.h"
 #include "alertpanel.h"
@@ -8,6 +9,7 @@
 #include "talkengine.h"
 #include "testenv.h"
 
+#include <QLabel>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -28,6 +30,7 @@ private slots:
         // A page stack keeps the chat page hidden until it is the current page.
         QWidget window;
         auto *page = new MessageMainWidget(&window);
+        QCOMPARE(page->findChildren<QLabel *>("conversation").size(), 3);
         page->hide();
         window.show();
         QTest::qWait(0);
@@ -53,6 +56,7 @@ private slots:
         engine->setUnreadGroupNotice(true);
 
         NoticeCenterWidget centre;
+        QCOMPARE(centre.findChildren<QLabel *>("friendRequest").size(), 1);
         QSignalSpy counted(engine, &NoticeEngine::updateUnreadNoticeCount);
         QSignalSpy group(engine, &NoticeEngine::signalUnreadGroupNoticeChange);
         centre.show();

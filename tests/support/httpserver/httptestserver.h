@@ -48,6 +48,7 @@ public:
         qint64 stallAfter = -1; // body bytes sent, then nothing more (the connection stays)
         qint64 resetAfter = -1; // body bytes sent, then the connection is reset
         bool hold = false; // no answer until answerHeld()
+        bool noAnswer = false; // the request is taken and never answered (the connection stays)
     };
 
     explicit HttpTestServer(QObject *parent = nullptr);

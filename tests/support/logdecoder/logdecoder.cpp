@@ -89,6 +89,25 @@ QList<QByteArray> DecodedLog::lines() const
     return result;
 }
 
+QString checkNumberedLines(const DecodedLog &log, const QByteArray &word, int count)
+{
+    int expected = 1;
+    for (const QByteArray &line : log.lines()) {
+        const int at = line.lastIndexOf("][" + word + ' ');
+        if (at < 0)
+            continue;
+        const int number = line.mid(at + word.size() + 3).toInt();
+        if (number != expected)
+            return QStringLiteral("%1 %2 where %1 %3 belongs")
+                .arg(QString(word))
+                .arg(number)
+                .arg(expected);
+        ++expected;
+    }
+    return expected == count + 1 ? QString()
+                                 : QStringLiteral("%1 %2 missing").arg(QString(word)).arg(expected);
+}
+
 LogDecoder::LogDecoder(const QByteArray &privateKeyHex)
     : m_privateKey(QByteArray::fromHex(privateKeyHex))
 {

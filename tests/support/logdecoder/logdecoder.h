@@ -49,6 +49,10 @@ struct DecodedLog
     QList<QByteArray> lines() const;
 };
 
+// Checks that the lines "<word> 1" to "<word> <count>" (as a line body ends) stand in the
+// log once each and in order: empty when they do, else what is wrong.
+QString checkNumberedLines(const DecodedLog &log, const QByteArray &word, int count);
+
 class LogDecoder
 {
 public:

@@ -12,5 +12,11 @@ namespace SecondStage {
 
 void start(QProcess &process, const QUrl &updateJsonUrl, const QString &installPath,
            const QString &dataHome, const QProcessEnvironment &environment = {});
+// The same, run as the user `uid` (group `gid`, no other groups) through setpriv; only a
+// process running as root can do that. `environment` should give that user a home, a
+// temporary and a runtime folder of its own.
+void startAs(QProcess &process, uint uid, uint gid, const QUrl &updateJsonUrl,
+             const QString &installPath, const QString &dataHome,
+             const QProcessEnvironment &environment = {});
 
 } // namespace SecondStage

@@ -36,6 +36,26 @@ bool UpdateFixture::writeFile(const QString &path, const QByteArray &content)
         && file.write(content) == content.size();
 }
 
+bool UpdateFixture::writeTree(const QString &root, const QMap<QString, QByteArray> &files,
+                              const QString &program)
+{
+    for (auto it = files.constBegin(); it != files.constEnd(); ++it) {
+        if (!writeFile(root + QLatin1Char('/') + it.key(), it.value()))
+            return false;
+    }
+    const QString path = root + QLatin1Char('/') + program;
+    return QFile::setPermissions(path,
+                                 QFile::permissions(path) | QFileDevice::ExeOwner
+                                     | QFileDevice::ExeGroup | QFileDevice::ExeOther);
+}
+
+char UpdateFixture::processState(qint64 pid)
+{
+    const QByteArray stat = readFile(QStringLiteral("/proc/%1/stat").arg(pid));
+    const int end = stat.lastIndexOf(')');
+    return end < 0 || end + 2 >= stat.size() ? '?' : stat.at(end + 2);
+}
+
 QByteArray UpdateFixture::readFile(const QString &path)
 {
     QFile file(path);

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 
@@ -14,6 +15,12 @@ public:
     // Writes `content` to `path`, creating its folders.
     static bool writeFile(const QString &path, const QByteArray &content);
     static QByteArray readFile(const QString &path);
+    // Writes each file of `files` (relative path, content) below `root`; `program` (relative)
+    // is made executable for everyone.
+    static bool writeTree(const QString &root, const QMap<QString, QByteArray> &files,
+                          const QString &program);
+    // The state letter of a process in /proc ('T' when stopped), '?' when it is gone.
+    static char processState(qint64 pid);
     // The 32 lower-case hexadecimal digits of the file's MD5, as the description writes them.
     static QByteArray md5(const QString &path);
     static QByteArray md5Of(const QByteArray &content);

@@ -22,7 +22,7 @@ inline void checkSilentRanges(int intervalMs)
     server.setResource("/silent", silent);
 
     DownloadControl control;
-    control.stallIntervalMs = intervalMs;
+    control.setStallInterval(intervalMs);
     QSignalSpy failed(&control, &DownloadControl::downloadErrorSignal);
     QSignalSpy finished(&control, &DownloadControl::downloadFinishSignal);
     QElapsedTimer clock;

@@ -8,10 +8,12 @@
 #include "utils.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QSignalSpy>
 #include <QSslConfiguration>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -69,6 +71,7 @@ private slots:
     void followsSizeRedirects();
     void refusesAnswerAfterRangeRedirectLimit();
     void doesNotFollow308();
+    void endsASizeRequestThatIsNeverAnswered();
     void checksRangeAnswers_data();
     void checksRangeAnswers();
     void reportsUnwritableTarget();
@@ -306,6 +309,50 @@ void TestDownloadControl::doesNotFollow308()
     QCOMPARE(headRun.error(), QString("Download file error"));
     QVERIFY(server.requests("GET", "/file").isEmpty());
     QVERIFY(server.requests("HEAD", "/file").isEmpty());
+}
+
+void TestDownloadControl::endsASizeRequestThatIsNeverAnswered()
+{
+    HttpTestServer server;
+    QVERIFY(server.start());
+    HttpTestServer::Resource silent;
+    silent.content = sample(100);
+    silent.noAnswer = true;
+    server.setResource("/package.7z", silent, "HEAD");
+    server.setContent("/package.7z", sample(100));
+
+    // Like a range: the first check without an answer only counts, the second ends the
+    // download with the error of an unstable network, on the download error road.
+    DownloadControl control;
+    control.setStallInterval(300);
+    Run run(&control);
+    // Bounds the wait when no check ends it: after 10 s the server drops the request and
+    // answers the one sent again.
+    HttpTestServer::Resource answered;
+    answered.content = sample(100);
+    QTimer::singleShot(10000, &server, [&server, &answered]() {
+        server.setResource("/package.7z", answered, "HEAD");
+        for (QTcpSocket *socket : server.findChildren<QTcpSocket *>())
+            socket->abort();
+    });
+    QElapsedTimer clock;
+    clock.start();
+    QVERIFY(!control.startDownload(server.url("/package.7z").toString(),
+                                   m_dir.filePath("silent.7z"), 2));
+    QVERIFY2(clock.elapsed() >= 550, qPrintable(QString::number(clock.elapsed())));
+    QCOMPARE(run.failed.size(), 1);
+    QCOMPARE(run.failed.first().at(0).toString(), QString("The current network is unstable"));
+    QCOMPARE(run.failed.first().at(1).toBool(), false);
+    QCOMPARE(run.sizeFailed.size(), 0);
+    QVERIFY(control.hasError);
+    QCOMPARE(server.requests("HEAD", "/package.7z").size(), 1);
+    QCOMPARE(server.requests("GET", "/package.7z").size(), 0);
+    QVERIFY(!QFileInfo::exists(m_dir.filePath("silent.7z")));
+    // A new download is accepted afterwards.
+    server.setResource("/package.7z", answered, "HEAD");
+    QVERIFY(control.startDownload(server.url("/package.7z").toString(), m_dir.filePath("silent.7z"),
+                                  2));
+    QVERIFY(QTest::qWaitFor([&run]() { return run.finished.size() == 1; }, 10000));
 }
 
 void TestDownloadControl::checksRangeAnswers_data()

@@ -15,6 +15,10 @@
 #include <QSettings>
 #include <QtTest>
 #include <cerrno>
+#include <cstring>
+#include <functional>
+#include <sys/mount.h>
+#include <unistd.h>
 
 namespace {
 
@@ -45,6 +49,10 @@ private slots:
     void installsNothingFromAMisnamedPackage();
     void putsTheOldVersionBackOnAFullDisk_data();
     void putsTheOldVersionBackOnAFullDisk();
+    void keepsEveryFileWhenRenamesFail_data();
+    void keepsEveryFileWhenRenamesFail();
+    void failsTheInstallWhenSettingsCannotBeSaved_data();
+    void failsTheInstallWhenSettingsCannotBeSaved();
     void skipsDeletionsOutside_data();
     void skipsDeletionsOutside();
     void keepsWhatTheUpdateHoldsFromDeletion_data();
@@ -77,6 +85,9 @@ private:
                                   const QStringList &deletions = { QStringLiteral("obsolete.dll"),
                                                                    QStringLiteral("missing.dll") });
     void expectVersion2Installed();
+    // The v1 installation with the client program "pelrow", and the incremental package that
+    // replaces it too, with a settings edit (deletes "old", adds "new").
+    void serveClientUpdate();
     // Every file and folder below `folder` with its content (folders: "<dir>").
     static QMap<QString, QByteArray> snapshot(const QString &folder);
 
@@ -153,6 +164,18 @@ UpdateDescription TestInstall::description(const QByteArray &partialMd5,
                            app + QStringLiteral(".patch") });
     description.setDeletions(deletions);
     return description;
+}
+
+void TestInstall::serveClientUpdate()
+{
+    QVERIFY(UpdateFixture::installFakeProgram(m_sandbox->installed(QStringLiteral("pelrow"))));
+    installVersion1();
+    writeVersion2Sources();
+    QVERIFY(UpdateFixture::writeFile(m_src + QStringLiteral("replace/pelrow"),
+                                     UpdateFixture::fakeProgramBytes() + "v2"));
+    UpdateDescription update = description("f00", pack(QStringLiteral("replace")));
+    update.setSettings({ QStringLiteral("old") }, { { QStringLiteral("new"), "2" } });
+    m_sandbox->serveDescription(update.toJson());
 }
 
 void TestInstall::expectVersion2Installed()
@@ -434,6 +457,178 @@ void TestInstall::putsTheOldVersionBackOnAFullDisk()
     QVERIFY(!run.contains(QStringLiteral("Downloading installer")));
     if (fullAtWrite > 0)
         QCOMPARE(writes, fullAtWrite);
+}
+
+void TestInstall::keepsEveryFileWhenRenamesFail_data()
+{
+    QTest::addColumn<int>("failFrom"); // the first of the install's renames that fails
+    QTest::addColumn<int>("reason"); // errno of the failed renames
+    QTest::addColumn<bool>("hardLinks"); // false: the file system has none
+    QTest::addColumn<int>("kept"); // files left with the update's version, theirs kept aside
+
+    // The install renames bin/app.dll, plugins/new.dll, readme.txt, obsolete.dll (deleted)
+    // and the client, in this order; a given-up install renames back what it replaced.
+    // clang-format off
+    QTest::newRow("from the first")              << 1 << EIO   << true  << 0;
+    QTest::newRow("from the second")             << 2 << EIO   << true  << 1;
+    QTest::newRow("from the third, busy")        << 3 << EBUSY << true  << 1;
+    QTest::newRow("from the deletion")           << 4 << EIO   << true  << 2;
+    QTest::newRow("from the client")             << 5 << EIO   << true  << 2;
+    QTest::newRow("from the second, no links")   << 2 << EIO   << false << 1;
+    QTest::newRow("from the client, no links")   << 5 << EBUSY << false << 2;
+    QTest::newRow("none fails, no links")        << 0 << 0     << false << 0;
+    // clang-format on
+}
+
+void TestInstall::keepsEveryFileWhenRenamesFail()
+{
+    QFETCH(int, failFrom);
+    QFETCH(int, reason);
+    QFETCH(bool, hardLinks);
+    QFETCH(int, kept);
+    const QString settingsPath = m_sandbox->data() + QStringLiteral("/settings.ini");
+    QVERIFY(UpdateFixture::writeFile(settingsPath, "[General]\nold=1\n"));
+    const QString client = m_sandbox->installed(QStringLiteral("pelrow"));
+    serveClientUpdate();
+    const QMap<QString, QByteArray> before = snapshot(m_sandbox->install());
+
+    int renames = 0;
+    if (failFrom > 0) {
+        Utils::setFileRenamer([&](const QString &from, const QString &to, Utils::RenameMode mode) {
+            if (++renames < failFrom)
+                return Utils::systemRename(from, to, mode);
+            errno = reason;
+            return false;
+        });
+    }
+    if (!hardLinks)
+        Utils::setHardLinker([](const QString &, const QString &) {
+            errno = EPERM;
+            return false;
+        });
+    UpdateRun run;
+    const bool ended = run.run();
+    Utils::setFileRenamer({});
+    Utils::setHardLinker({});
+    QVERIFY(ended);
+
+    const QMap<QString, QByteArray> after = snapshot(m_sandbox->install());
+    if (failFrom == 0) {
+        QVERIFY(run.exited);
+        expectVersion2Installed();
+        QCOMPARE(UpdateFixture::readFile(client), UpdateFixture::fakeProgramBytes() + "v2");
+        return;
+    }
+    // No installed file is missing, each holds its old or its new version, and the client is
+    // the old one, which offers the update again.
+    QVERIFY(run.noticed);
+    QVERIFY(!run.exited);
+    QCOMPARE(after.value(QStringLiteral("pelrow")), before.value(QStringLiteral("pelrow")));
+    QCOMPARE(UpdateFixture::readFile(settingsPath), QByteArray("[General]\nold=1\n"));
+    for (auto it = before.constBegin(); it != before.constEnd(); ++it) {
+        QVERIFY2(after.contains(it.key()), qPrintable(it.key()));
+        const QByteArray delivered = UpdateFixture::readFile(m_src + "replace/" + it.key());
+        QVERIFY2(after.value(it.key()) == it.value() || after.value(it.key()) == delivered,
+                 qPrintable(it.key()));
+    }
+    // A file that kept the update's version has its own kept whole beside it, and the
+    // notice names both.
+    int keptAside = 0;
+    for (auto it = after.constBegin(); it != after.constEnd(); ++it) {
+        const int marker = it.key().indexOf(QStringLiteral(".updater"));
+        if (marker < 0)
+            continue;
+        const QString target = it.key().left(marker);
+        ++keptAside;
+        QCOMPARE(it.value(), before.value(target));
+        QVERIFY2(after.value(target) != before.value(target), qPrintable(target));
+        QVERIFY2(run.noticeText.contains(
+                     QStringLiteral("%1 could not be put back: its installed version is kept as %2")
+                         .arg(QDir::toNativeSeparators(m_sandbox->installed(target)),
+                              QDir::toNativeSeparators(m_sandbox->installed(it.key())))),
+                 qPrintable(run.noticeText));
+    }
+    QCOMPARE(keptAside, kept);
+    QCOMPARE(DebugCapture::lines().filter(QStringLiteral("put back failed:")).size(), kept);
+}
+
+void TestInstall::failsTheInstallWhenSettingsCannotBeSaved_data()
+{
+    QTest::addColumn<bool>("fullDisk"); // a full file system; false: the writer refuses
+    QTest::newRow("writes refused") << false;
+    QTest::newRow("full file system") << true;
+}
+
+void TestInstall::failsTheInstallWhenSettingsCannotBeSaved()
+{
+    QFETCH(bool, fullDisk);
+    QString settingsPath = m_sandbox->data() + QStringLiteral("/settings.ini");
+    // The client's data folder on a small file system of its own, filled up.
+    const QString small = m_sandbox->root() + QStringLiteral("/small");
+    struct Unmount
+    {
+        QString path;
+        ~Unmount()
+        {
+            if (!path.isEmpty())
+                ::umount2(QFile::encodeName(path).constData(), MNT_DETACH);
+        }
+    } unmount;
+    if (fullDisk) {
+        if (::geteuid() != 0)
+            QSKIP("mounting a small file system needs root; not root here");
+        QVERIFY(QDir().mkpath(small));
+        QVERIFY2(::mount("tmpfs", QFile::encodeName(small).constData(), "tmpfs", 0, "size=64k")
+                     == 0,
+                 ::strerror(errno));
+        unmount.path = small;
+        ExtractArguments::instance()->dataDir = small;
+        settingsPath = small + QStringLiteral("/settings.ini");
+    }
+    QVERIFY(UpdateFixture::writeFile(settingsPath, "[General]\nold=1\n"));
+    if (fullDisk) {
+        QFile filler(small + QStringLiteral("/filler"));
+        QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+        const QByteArray block(4096, 'x');
+        while (filler.write(block) == block.size()) { }
+    }
+    const QString client = m_sandbox->installed(QStringLiteral("pelrow"));
+    serveClientUpdate();
+    const QMap<QString, QByteArray> before = snapshot(m_sandbox->install());
+
+    // The data folder's disk is full: the settings file cannot be written, the files of the
+    // installation can.
+    int refused = fullDisk ? 1 : 0;
+    if (!fullDisk) {
+        Utils::setFileWriter([&](QFileDevice &file, const char *data, qint64 size) -> qint64 {
+            if (!file.fileName().endsWith(QLatin1String("settings.ini")))
+                return file.write(data, size);
+            ++refused;
+            errno = ENOSPC;
+            return -1;
+        });
+    }
+    UpdateRun run;
+    const bool ended = run.run();
+    Utils::setFileWriter({});
+    QVERIFY(ended);
+
+    // No success: every file is put back, nothing is deleted, the settings are as they were,
+    // and the notice and the run log say why.
+    QVERIFY(refused > 0);
+    QVERIFY(!run.exited);
+    QVERIFY(run.noticed);
+    QVERIFY(!run.contains(QStringLiteral("Install incremental files success")));
+    QMap<QString, QByteArray> after = snapshot(m_sandbox->install());
+    after.remove(QStringLiteral("pelrow.calls")); // the old client started again
+    QCOMPARE(after, before);
+    QCOMPARE(UpdateFixture::readFile(settingsPath), QByteArray("[General]\nold=1\n"));
+    QVERIFY2(
+        run.noticeText.startsWith(QStringLiteral("The client's settings %1 could not be saved.")
+                                      .arg(QDir::toNativeSeparators(settingsPath))),
+        qPrintable(run.noticeText));
+    QVERIFY(!DebugCapture::lines().filter(QStringLiteral("settings write failed:")).isEmpty());
+    QVERIFY(QFileInfo::exists(m_sandbox->work()));
 }
 
 void TestInstall::skipsDeletionsOutside_data()

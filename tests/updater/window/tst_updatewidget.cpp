@@ -3,6 +3,7 @@
 #include "updatewidget.h"
 #include "utils.h"
 #include "vunmessagebox.h"
+#include "windowaudit.h"
 
 #include <QLabel>
 #include <QProgressBar>
@@ -150,6 +151,12 @@ private slots:
             << "<span style='color: #FF8567;'>&lt;a href='file:/x'&gt;disk&lt;/a&gt; "
                "full</span>"
             << false;
+        QTest::newRow("each line of the error on a line of its own")
+            << "Why the install was given up.\nWhat was kept.\nThe download error." << true
+            << "btnNo"
+            << "<span style='color: #FF8567;'>Why the install was given up.<br/>&nbsp;&nbsp;What "
+               "was kept.<br/>&nbsp;&nbsp;The download error.</span>"
+            << false;
     }
 
     void errorNotice()
@@ -258,6 +265,7 @@ private slots:
         QCOMPARE(pixelOf(image, bar, QPoint(10, 3)), chunk);
         QVERIFY(window.findChild<QLabel *>("stateLabel" + suffix));
         QVERIFY(window.findChild<QLabel *>("progressValueLabel" + suffix));
+        VUN_AUDIT_WINDOW(&window);
     }
 
 private:

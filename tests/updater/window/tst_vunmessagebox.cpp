@@ -1,5 +1,6 @@
 #include "testenv.h"
 #include "thememessagebox.h"
+#include "windowaudit.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -160,6 +161,8 @@ private slots:
         auto *message = box->findChild<QLabel *>("vun_msgbox_messageLabel");
         QVERIFY(message->wordWrap());
         QCOMPARE(message->width(), 300);
+        QVERIFY(QTest::qWaitForWindowExposed(box.get()));
+        VUN_AUDIT_WINDOW(box.get());
     }
 
     void missingStyleSheetStillAsks()

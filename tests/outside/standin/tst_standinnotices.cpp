@@ -1,0 +1,120 @@
+// Buttons of the stand-ins that stand for something outside the system answer with a notice
+// saying what would open there: the meeting of the number given, the device check, the
+// chat of the contact found.
+
+#include "journal.h"
+#include "logonkit/addmeetingdialog.h"
+#include "peopleengine.h"
+#include "peoplepanel/searchwidget.h"
+#include "setupguide.h"
+#include "testenv.h"
+#include "windowaudit.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QtTest>
+
+namespace {
+
+// The visible notice, or null.
+QWidget *visibleNotice()
+{
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (widget->objectName() == "standInNotice" && widget->isVisible())
+            return widget;
+    }
+    return nullptr;
+}
+
+QString noticeText()
+{
+    QWidget *notice = visibleNotice();
+    auto *text = notice ? notice->findChild<QLabel *>("noticeText") : nullptr;
+    return text ? text->text() : QString();
+}
+
+} // namespace
+
+class TestStandInNotices : public QObject
+{
+    Q_OBJECT
+
+    QWidget window;
+
+private slots:
+    void initTestCase()
+    {
+        WindowAudit::applyClientLooks();
+        window.setObjectName("mainWindow");
+        window.resize(800, 600);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+    }
+
+    void cleanup()
+    {
+        // The notice's OK closes and deletes it.
+        if (QWidget *notice = visibleNotice()) {
+            QPointer<QWidget> guard(notice);
+            notice->findChild<QPushButton *>("noticeOkButton")->click();
+            QTRY_VERIFY(!guard);
+        }
+        QVERIFY(!visibleNotice());
+    }
+
+    void joinNamesTheMeeting()
+    {
+        auto *dialog = new AddMeetingDialog(&window);
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        dialog->show();
+        auto *edit = dialog->findChild<QLineEdit *>();
+        QVERIFY(edit);
+        QTest::keyClicks(edit, "402918336");
+        QVERIFY(!visibleNotice());
+        QTest::keyClick(edit, Qt::Key_Return);
+        QTRY_VERIFY(visibleNotice());
+        QVERIFY(noticeText().contains("402918336"));
+        VUN_AUDIT_WINDOW(visibleNotice());
+        QCOMPARE(visibleNotice()->parentWidget(), &window);
+    }
+
+    void deviceCheckSaysWhatWouldOpen()
+    {
+        EnvCheckAgent::instance()->showEnvCheck(&window);
+        QTRY_VERIFY(visibleNotice());
+        QVERIFY(noticeText().contains("camera"));
+    }
+
+    void foundContactNamesItsChat()
+    {
+        VunEngine::ContactsEngine::instance()->requestData();
+        QTRY_VERIFY(!VunEngine::ContactsEngine::instance()->allClusterInfos().isEmpty());
+        QWidget page;
+        auto *search = new SearchWidget(&page);
+        auto *refer = new QWidget(&page);
+        refer->setGeometry(0, 60, 300, 400);
+        search->setReferWidget(refer);
+        page.resize(300, 460);
+        page.show();
+        QTest::keyClicks(search->findChild<QLineEdit *>(), "Chen");
+        auto *tree = page.findChild<QTreeWidget *>("searchTree");
+        QVERIFY(tree);
+        QTRY_COMPARE(tree->topLevelItemCount(), 1);
+        QTreeWidgetItem *item = tree->topLevelItem(0);
+        QVERIFY(!visibleNotice());
+        Journal::clear();
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {},
+                          tree->visualItemRect(item).center());
+        QTRY_VERIFY(visibleNotice());
+        QVERIFY(noticeText().contains("Chen Wei"));
+        QVERIFY(noticeText().contains("20002"));
+        QVERIFY(Journal::contains("SearchWidget.openContact"));
+    }
+};
+
+VUN_TEST_MAIN(TestStandInNotices)
+
+#include "tst_standinnotices.moc"

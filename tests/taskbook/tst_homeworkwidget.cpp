@@ -54,7 +54,6 @@ class TestHomeworkWidget : public QObject
     HttpTestServer other; // another origin
     ListWidget lists;
     ListWidget secondLists; // a second list page beside the first
-    QScopedPointer<HomeworkWidget> addresses; // loads the addresses of pageAddresses
 
     // A list page loaded from the service, its bridge taken.
     HomeworkWidget *openList(bool inClassroom = false) { return lists.open(inClassroom); }
@@ -255,10 +254,7 @@ private slots:
         setHomeworkUrl(homeworkUrl);
         expected.replace(QRegularExpression("^B"), service.url("/").chopped(1));
 
-        // The rows share one widget: a new view costs seconds.
-        if (!addresses)
-            addresses.reset(new HomeworkWidget);
-        HomeworkWidget &widget = *addresses;
+        HomeworkWidget widget;
         widget.setIsInClassroom(classroom);
         const QString log = detail ? "===homework list item print:" : "---homework list print:";
         QTest::ignoreMessage(QtInfoMsg, qPrintable(log + " \"" + expected + "\""));

@@ -233,11 +233,6 @@ void HttpTestServer::answerHeld(const Resource &resource)
 void HttpTestServer::send(QTcpSocket *socket, const Request &request, const Resource &resource)
 {
     const bool head = request.method == "HEAD";
-    if (resource.noAnswer) {
-        m_silent.append(socket);
-        return;
-    }
-
     int status = resource.status;
     QByteArray body = resource.content;
     QList<QPair<QByteArray, QByteArray>> headers = resource.headers;

@@ -47,8 +47,7 @@ public:
         qint64 bodyLimit = -1; // each body cut to this many bytes (length to match)
         qint64 stallAfter = -1; // body bytes sent, then nothing more (the connection stays)
         qint64 resetAfter = -1; // body bytes sent, then the connection is reset
-        bool hold = false; // no answer until answerHeld()
-        bool noAnswer = false; // the request is taken and never answered (the connection stays)
+        bool hold = false; // no answer until answerHeld(), if ever (the connection stays)
     };
 
     explicit HttpTestServer(QObject *parent = nullptr);

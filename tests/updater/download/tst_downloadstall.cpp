@@ -58,7 +58,7 @@ void TestDownloadStall::reportsASizeRequestThatIsNeverAnswered()
     sandbox.serveDescription(description.toJson());
     HttpTestServer::Resource silent;
     silent.content = "setup";
-    silent.noAnswer = true;
+    silent.hold = true;
     sandbox.server().setResource("/packages/setup.exe", silent, "HEAD");
 
     UpdateRun run;

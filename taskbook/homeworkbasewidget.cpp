@@ -83,17 +83,18 @@ QString HomeworkBaseWidget::callbackScript(const QString &key, const QString &js
 
 void HomeworkBaseWidget::runJs(const QString &script)
 {
-    webView->webPage()->runJavaScript(script);
+    webView->webPage()->runInDocument(QString(), script);
 }
 
-void HomeworkBaseWidget::answer(const QString &key, const QJsonValue &value)
+void HomeworkBaseWidget::answer(const QString &key, const QString &document,
+                                const QJsonValue &value)
 {
     QByteArray json;
     if (value.isObject())
         json = QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact);
     else
         json = QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact);
-    runJs(callbackScript(key, QString::fromUtf8(json)));
+    webView->webPage()->runInDocument(document, callbackScript(key, QString::fromUtf8(json)));
 }
 
 QJsonObject HomeworkBaseWidget::jsonStrConvertToJsonObject(const QString &text)
@@ -144,14 +145,18 @@ void HomeworkBaseWidget::homeworkImagesPreview(const QJsonObject &json, bool isE
     if (isInClassroom) {
         // The host answers later through refreshImageArray, for the call handed over last.
         classroomKey = key;
+        classroomDocument = callingDocument;
         emit signalOpenHomeworkImageInClassroom(list, start, editAllowed);
         return;
     }
 
     auto *preview = new HomeworkImagePreview(list, start, editAllowed, nullptr);
     previewKeys.insert(preview, key);
-    connect(preview, &QObject::destroyed, this,
-            [this](QObject *window) { previewKeys.remove(window); });
+    previewDocuments.insert(preview, callingDocument);
+    connect(preview, &QObject::destroyed, this, [this](QObject *window) {
+        previewKeys.remove(window);
+        previewDocuments.remove(window);
+    });
     connect(preview, &HomeworkImagePreview::signalImageViewChange, this,
             &HomeworkBaseWidget::imageViewChangeSlot);
     connect(preview, &HomeworkImagePreview::signalImageEditChange, this,
@@ -166,18 +171,25 @@ QString HomeworkBaseWidget::keyOf(QObject *source) const
     return classroomKey;
 }
 
+QString HomeworkBaseWidget::documentOf(QObject *source) const
+{
+    if (source && previewKeys.contains(source))
+        return previewDocuments.value(source);
+    return classroomDocument;
+}
+
 void HomeworkBaseWidget::imageViewChangeSlot(const QJsonArray &list)
 {
     const QString key = keyOf(sender());
     if (!key.isEmpty())
-        answer(key, QJsonObject { { "list", list } });
+        answer(key, documentOf(sender()), QJsonObject { { "list", list } });
 }
 
 void HomeworkBaseWidget::imageEditChangeSlot(const QJsonObject &record)
 {
     const QString key = keyOf(sender());
     if (!key.isEmpty())
-        answer(key, record);
+        answer(key, documentOf(sender()), record);
 }
 
 void HomeworkBaseWidget::initLoadingWidget()

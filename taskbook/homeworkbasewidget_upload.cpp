@@ -84,6 +84,7 @@ void HomeworkBaseWidget::imgsUpload(const QString &json, const QString &key)
         return;
     }
     callbackKey = key;
+    callbackDocument = callingDocument;
     files = picked;
     index = 0;
     results.clear();
@@ -177,8 +178,9 @@ void HomeworkBaseWidget::uploadHomeworkImageSlot(const QJsonObject &reply, int n
         for (const QString &entry : qAsConst(results))
             list.append(recordOf(jsonStrConvertToJsonObject(entry)));
         const QString key = callbackKey;
+        const QString document = callbackDocument;
         endBatch();
-        answer(key, QJsonObject { { "list", list } });
+        answer(key, document, QJsonObject { { "list", list } });
         return;
     }
     ++index;
@@ -189,4 +191,5 @@ void HomeworkBaseWidget::endBatch()
 {
     batch = Batch::Idle;
     callbackKey.clear();
+    callbackDocument.clear();
 }

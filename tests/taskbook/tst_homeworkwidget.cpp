@@ -192,6 +192,33 @@ private slots:
         QTRY_COMPARE(calls(view), expected);
     }
 
+    // An answer goes to the document that asked: a page that has replaced it, even one of
+    // the same origin, gets nothing, neither the image answer nor the reload notice.
+    void answersOnlyToTheAskingDocument()
+    {
+        QScopedPointer<HomeworkWidget> widget(openList(true));
+        VunWebView *view = widget->getWebView();
+        QSignalSpy handed(widget.data(), &HomeworkBaseWidget::signalOpenHomeworkImageInClassroom);
+        const QJsonArray list { QJsonObject { { "src", "a.png" }, { "path", "p" } } };
+        const QString view1 = compact(QJsonObject { { "index", 0 }, { "list", list } });
+
+        eval(view, QString("hw.setReloadMainWidgetCbKey('reload-old')"));
+        eval(view, QString("hw.imgsView('%1', 'old')").arg(view1));
+        QTRY_COMPARE(handed.count(), 1);
+        eval(view, "document.title = 'leaving'; location.reload()");
+        QVERIFY(waitForBridge(view));
+        widget->refreshImageArray(list, false);
+        widget->refreshHomework();
+
+        // The new document's own call is answered, and only after the ones above were sent.
+        eval(view, QString("hw.imgsView('%1', 'new')").arg(view1));
+        QTRY_COMPARE(handed.count(), 2);
+        widget->refreshImageArray(list, false);
+        QTRY_VERIFY(!calls(view).isEmpty());
+        QCOMPARE(calls(view),
+                 (QJsonArray { QJsonArray { "new", compact(QJsonObject { { "list", list } }) } }));
+    }
+
     // In a classroom the host gets the images; its result answers the key handed over.
     void classroomHandOver()
     {

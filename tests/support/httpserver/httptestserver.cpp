@@ -204,6 +204,10 @@ void HttpTestServer::answer(QTcpSocket *socket, const Request &request)
     }();
     const Resource *found = findResource(request);
     const Resource &resource = found ? *found : notFound;
+    if (resource.hang) {
+        m_silent.append(socket);
+        return;
+    }
     const bool head = request.method == "HEAD";
 
     int status = resource.status;

@@ -45,6 +45,7 @@ public:
         qint64 bodyLimit = -1; // each body cut to this many bytes (length to match)
         qint64 stallAfter = -1; // body bytes sent, then nothing more (the connection stays)
         qint64 resetAfter = -1; // body bytes sent, then the connection is reset
+        bool hang = false; // the request is recorded and never answered
     };
 
     explicit HttpTestServer(QObject *parent = nullptr);

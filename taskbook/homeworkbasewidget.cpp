@@ -15,32 +15,23 @@
 namespace {
 
 // The text as it must stand between single quotes of a script so that the page receives it
-// exactly: the script's own line terminators would end the string literal.
+// exactly: the script's own line terminators would end the string literal, a NUL cuts the
+// script short on its way to the page, and a lone surrogate does not survive the script's
+// conversion to UTF-8. Such characters travel as \uXXXX escapes, which JavaScript turns back
+// into the same UTF-16 units.
 QString quoted(const QString &text)
 {
     QString result;
     result.reserve(text.size() + 8);
     for (const QChar c : text) {
-        switch (c.unicode()) {
-        case '\\':
+        const ushort u = c.unicode();
+        if (u == '\\') {
             result += QLatin1String("\\\\");
-            break;
-        case '\'':
+        } else if (u == '\'') {
             result += QLatin1String("\\'");
-            break;
-        case '\n':
-            result += QLatin1String("\\n");
-            break;
-        case '\r':
-            result += QLatin1String("\\r");
-            break;
-        case 0x2028:
-            result += QLatin1String("\\u2028");
-            break;
-        case 0x2029:
-            result += QLatin1String("\\u2029");
-            break;
-        default:
+        } else if (u < 0x20 || u == 0x7f || u == 0x2028 || u == 0x2029 || c.isSurrogate()) {
+            result += QStringLiteral("\\u%1").arg(u, 4, 16, QLatin1Char('0'));
+        } else {
             result += c;
         }
     }

@@ -168,6 +168,9 @@ private slots:
         QTest::newRow("marker")    << QString("%1 %2");
         QTest::newRow("script")    << QString("</script><script>alert(1)</script>");
         QTest::newRow("all")       << (QString("'\\\"\n\r%1</script>") + QChar(0x2028) + QChar(0x2029));
+        QTest::newRow("nul")       << (QString("a") + QChar(0) + "b");
+        QTest::newRow("controls")  << QString::fromUtf8("\t\x01\x1f\x7f end");
+        QTest::newRow("emoji")     << QString::fromUtf8("\xf0\x9f\x98\x80 \xe4\xbd\x9c\xe4\xb8\x9a");
         // clang-format on
     }
     void answersReachThePageExactly()

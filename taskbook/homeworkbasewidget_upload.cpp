@@ -4,6 +4,7 @@
 #include "filechooser.h"
 #include "homeworkbasewidget.h"
 #include "homeworkutils.h"
+#include "imagecheck.h"
 #include "lobby/thememessagebox.h"
 #include "webgateway.h"
 
@@ -122,6 +123,12 @@ void HomeworkBaseWidget::uploadHomeworkImage()
     // result is dropped with the watcher.
     const QString path = files.at(index);
     watcher->setFuture(QtConcurrent::run([path] {
+        // A JPEG cut in its scan data decodes, grey below the cut; it goes the way of an
+        // unreadable file instead of up to the service.
+        if (ImageCheck::jpegFileCut(path)) {
+            qInfo().noquote() << "homework image cut short:" << path;
+            return QPixmap();
+        }
         return HomeworkUtils::adjustHomworkImage(VunUtils::loadFromPath(path),
                                                  HomeworkUtils::getFileSuffix(path));
     }));

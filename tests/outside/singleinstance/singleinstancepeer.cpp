@@ -7,6 +7,20 @@
 #include <cstring>
 #include <unistd.h>
 
+// Runs the event loop until the standard input is closed.
+static int runUntilInputCloses(QCoreApplication &app)
+{
+    QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
+    QObject::connect(&input, &QSocketNotifier::activated, [&input] {
+        char buffer[256];
+        if (read(STDIN_FILENO, buffer, sizeof(buffer)) <= 0) {
+            input.setEnabled(false);
+            QCoreApplication::quit();
+        }
+    });
+    return app.exec();
+}
+
 // singleinstancepeer <name> [message]: reports whether another instance runs and sends the
 // message when one is given (exit code 0: delivered).
 // singleinstancepeer <name> --serve: reports the same, then keeps running and prints every
@@ -35,15 +49,7 @@ int main(int argc, char **argv)
                 socket->write("\1", 1);
             });
         });
-        QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
-        QObject::connect(&input, &QSocketNotifier::activated, [&input] {
-            char buffer[256];
-            if (read(STDIN_FILENO, buffer, sizeof(buffer)) <= 0) {
-                input.setEnabled(false);
-                QCoreApplication::quit();
-            }
-        });
-        return app.exec();
+        return runUntilInputCloses(app);
     }
     QCoreApplication::setApplicationName(QString::fromLocal8Bit(argv[1]));
     FarloxApplication app(argc, argv);
@@ -59,13 +65,5 @@ int main(int argc, char **argv)
         std::printf("message=%s\n", message.toUtf8().constData());
         std::fflush(stdout);
     });
-    QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
-    QObject::connect(&input, &QSocketNotifier::activated, [&input] {
-        char buffer[256];
-        if (read(STDIN_FILENO, buffer, sizeof(buffer)) <= 0) {
-            input.setEnabled(false);
-            QCoreApplication::quit();
-        }
-    });
-    return app.exec();
+    return runUntilInputCloses(app);
 }

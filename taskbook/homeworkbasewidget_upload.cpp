@@ -4,6 +4,7 @@
 #include "filechooser.h"
 #include "homeworkbasewidget.h"
 #include "homeworkutils.h"
+#include "imagecheck.h"
 #include "lobby/thememessagebox.h"
 #include "webgateway.h"
 
@@ -84,6 +85,7 @@ void HomeworkBaseWidget::imgsUpload(const QString &json, const QString &key)
         return;
     }
     callbackKey = key;
+    callbackDocument = callingDocument;
     files = picked;
     index = 0;
     results.clear();
@@ -121,6 +123,12 @@ void HomeworkBaseWidget::uploadHomeworkImage()
     // result is dropped with the watcher.
     const QString path = files.at(index);
     watcher->setFuture(QtConcurrent::run([path] {
+        // A JPEG cut in its scan data decodes, grey below the cut; it goes the way of an
+        // unreadable file instead of up to the service.
+        if (ImageCheck::jpegFileCut(path)) {
+            qInfo().noquote() << "homework image cut short:" << path;
+            return QPixmap();
+        }
         return HomeworkUtils::adjustHomworkImage(VunUtils::loadFromPath(path),
                                                  HomeworkUtils::getFileSuffix(path));
     }));
@@ -177,8 +185,9 @@ void HomeworkBaseWidget::uploadHomeworkImageSlot(const QJsonObject &reply, int n
         for (const QString &entry : qAsConst(results))
             list.append(recordOf(jsonStrConvertToJsonObject(entry)));
         const QString key = callbackKey;
+        const QString document = callbackDocument;
         endBatch();
-        answer(key, QJsonObject { { "list", list } });
+        answer(key, document, QJsonObject { { "list", list } });
         return;
     }
     ++index;
@@ -189,4 +198,5 @@ void HomeworkBaseWidget::endBatch()
 {
     batch = Batch::Idle;
     callbackKey.clear();
+    callbackDocument.clear();
 }

@@ -67,6 +67,9 @@ private slots:
         QTest::newRow("label text cut")    << "label"     << "broken: text \"A much longer text";
         QTest::newRow("zero size")         << "zero"      << "broken: visible with zero size";
         QTest::newRow("outside")           << "outside"   << "broken: lies outside its window";
+        QTest::newRow("button text low")   << "textLow"   << "broken: text \"OK\" needs";
+        QTest::newRow("label text low")    << "labelLow"  << "broken: text \"Low\" needs";
+        QTest::newRow("cut off by parent") << "clipped"   << "holder/broken: cut off by its parent";
         // clang-format on
     }
     void faultsAreNamed()
@@ -96,6 +99,20 @@ private slots:
             broken = new QPushButton(QStringLiteral("Remove"), window.data());
         } else if (fault == "label") {
             broken = new QLabel(QStringLiteral("A much longer text than its room"), window.data());
+        } else if (fault == "textLow") {
+            auto *button = new QPushButton(QStringLiteral("OK"), window.data());
+            button->setStyleSheet(QStringLiteral("QPushButton{border:none;background:#2B7CF6;}"));
+            broken = button;
+        } else if (fault == "labelLow") {
+            broken = new QLabel(QStringLiteral("Low"), window.data());
+        } else if (fault == "clipped") {
+            // Inside the window, but its parent ends before it does.
+            auto *holder = new QWidget(window.data());
+            holder->setObjectName(QStringLiteral("holder"));
+            holder->setGeometry(180, 60, 40, 30);
+            auto *button = new QPushButton(QStringLiteral("X"), holder);
+            button->setStyleSheet(QStringLiteral("QPushButton{border:none;background:#2B7CF6;}"));
+            broken = button;
         } else if (fault == "zero") {
             broken = new QWidget(window.data());
         } else {
@@ -106,6 +123,10 @@ private slots:
             broken->setGeometry(200, 60, 0, 10);
         else if (fault == "outside")
             broken->setGeometry(280, 60, 40, 20);
+        else if (fault == "textLow" || fault == "labelLow")
+            broken->setGeometry(200, 60, 60, 6);
+        else if (fault == "clipped")
+            broken->setGeometry(20, 0, 30, 30);
         else
             broken->setGeometry(200, 60, 24, 24);
         window->show();

@@ -9,10 +9,12 @@
 #include <QFile>
 #include <QFont>
 #include <QImage>
+#include <QImageReader>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTextDocument>
@@ -99,6 +101,65 @@ int textInkHeight(const QFontMetrics &metrics, const QString &text)
     return (lines.size() - 1) * metrics.lineSpacing() + last.bottom() - first.top() + 1;
 }
 
+// The picture a button's sheets give it ("image: url(...)"), as far as a plain reading of
+// the sheets tells: the rules of the button's own sheet, of its ancestors' and of the
+// application's whose last part names the button's class, its object name and its dynamic
+// properties, without a pseudo-state; the nearest sheet's last such rule holds.
+QString sheetPicture(const QPushButton *button)
+{
+    static const QRegularExpression rulePattern(QStringLiteral("([^{}]+)\\{([^}]*)\\}"));
+    static const QRegularExpression imagePattern(
+        QStringLiteral("(?:^|;)\\s*image\\s*:\\s*url\\(\\s*['\"]?([^'\")]+)['\"]?\\s*\\)"));
+    static const QRegularExpression partPattern(QStringLiteral(
+        "^(\\*|[A-Za-z_:]*)((?:#[A-Za-z0-9_]+|\\[[A-Za-z0-9_]+=\"?[^\\]\"]*\"?\\])*)$"));
+    static const QRegularExpression qualifierPattern(
+        QStringLiteral("#([A-Za-z0-9_]+)|\\[([A-Za-z0-9_]+)=\"?([^\\]\"]*)\"?\\]"));
+    auto matches = [button](QString selector) {
+        selector = selector.trimmed();
+        const int space = selector.lastIndexOf(QRegularExpression(QStringLiteral("[\\s>]")));
+        const QString last = selector.mid(space + 1);
+        const QRegularExpressionMatch part = partPattern.match(last);
+        if (!part.hasMatch())
+            return false;
+        const QString type = part.captured(1);
+        if (!type.isEmpty() && type != QLatin1String("*") && !button->inherits(qPrintable(type)))
+            return false;
+        auto qualifiers = qualifierPattern.globalMatch(part.captured(2));
+        while (qualifiers.hasNext()) {
+            const QRegularExpressionMatch q = qualifiers.next();
+            if (!q.captured(1).isEmpty() && q.captured(1) != button->objectName())
+                return false;
+            if (!q.captured(2).isEmpty()
+                && button->property(qPrintable(q.captured(2))).toString() != q.captured(3))
+                return false;
+        }
+        return true;
+    };
+    QStringList sheets;
+    for (const QWidget *w = button; w; w = w->parentWidget())
+        sheets << w->styleSheet();
+    sheets << qApp->styleSheet();
+    for (const QString &sheet : qAsConst(sheets)) {
+        QString found;
+        QString text = sheet;
+        text.remove(QRegularExpression(QStringLiteral("/\\*.*?\\*/"),
+                                       QRegularExpression::DotMatchesEverythingOption));
+        auto rules = rulePattern.globalMatch(text);
+        while (rules.hasNext()) {
+            const QRegularExpressionMatch rule = rules.next();
+            const QRegularExpressionMatch image = imagePattern.match(rule.captured(2));
+            if (!image.hasMatch())
+                continue;
+            for (const QString &selector : rule.captured(1).split(QLatin1Char(',')))
+                if (matches(selector))
+                    found = image.captured(1);
+        }
+        if (!found.isEmpty())
+            return found;
+    }
+    return QString();
+}
+
 // The box a push button draws its icon and text in, after its sheet's borders and padding.
 QRect pushButtonContents(QPushButton *button)
 {
@@ -162,6 +223,20 @@ void checkButton(QAbstractButton *button, const QString &where, QStringList &fau
                           .arg(icon.width())
                           .arg(icon.height());
         needed = icon.width() + (showsText ? 4 : 0);
+    }
+    if (push && !showsText && !showsIcon) {
+        // The sheet scales its picture down to the room it has, so a squeezed button still
+        // draws a speck of it: its room is measured against the picture's own size.
+        const QString picture = sheetPicture(push);
+        const QSize natural = picture.isEmpty() ? QSize() : QImageReader(picture).size();
+        if (natural.isValid()
+            && (natural.width() > room.width() || natural.height() > room.height()))
+            faults << where
+                    + QStringLiteral(": smaller than its picture (%1 x %2 for %3 x %4)")
+                          .arg(room.width())
+                          .arg(room.height())
+                          .arg(natural.width())
+                          .arg(natural.height());
     }
     if (showsText) {
         needed += textWidth(button->fontMetrics(), text);

@@ -1,6 +1,5 @@
 // The pick, its checks and the upload loop of imgsUpload.
 #include "corekit/vunsettings.h"
-#include "corekit/vunutils.h"
 #include "filechooser.h"
 #include "homeworkbasewidget.h"
 #include "homeworkutils.h"
@@ -121,8 +120,7 @@ void HomeworkBaseWidget::uploadHomeworkImage()
     // result is dropped with the watcher.
     const QString path = files.at(index);
     watcher->setFuture(QtConcurrent::run([path] {
-        return HomeworkUtils::adjustHomworkImage(VunUtils::loadFromPath(path),
-                                                 HomeworkUtils::getFileSuffix(path));
+        return HomeworkUtils::loadHomeworkImage(path, HomeworkUtils::getFileSuffix(path));
     }));
     startLoading(tr("Uploading"));
 }
@@ -136,7 +134,7 @@ void HomeworkBaseWidget::adjustPixmapfinish()
     const QString path = QStringLiteral("%1/%2.%3")
                              .arg(HomeworkUtils::getHomeworkTempFilesDir(),
                                   QUuid::createUuid().toString(QUuid::WithBraces), suffix);
-    if (image.isNull() || !image.save(path, suffix.toLatin1().constData())) {
+    if (!HomeworkUtils::saveHomeworkImage(image, path, suffix)) {
         qInfo() << "homework image save failed";
         stopLoading();
         endBatch();

@@ -1,8 +1,9 @@
 // The ranged downloader against curl and aria2c (two connections) on the same package served
 // by nginx on 127.0.0.1: median throughput, CPU seconds per GiB and peak memory of each, the
 // tools taking turns, printed with the ratios ours / peer. Beside them the page-cache write
-// limit of the same folder: dd copying the cached package there, with no network at all;
-// no downloader can write faster. Every run's file is checked whole (size and MD5).
+// limit of the same folder: dd copying the cached package there, with no network at all, the
+// fastest of three copies each round; no downloader can write faster. Every run's file is
+// checked whole (size and MD5).
 //
 //   bench_download [--size-mib 1024] [--runs 5] [--work <folder>]
 
@@ -31,6 +32,7 @@ struct Tool
     QString name;
     QString program;
     QStringList arguments;
+    int attempts = 1; // per round; the fastest counts
     QVector<double> throughput, cpuPerGiB, peak;
 };
 
@@ -89,12 +91,22 @@ int main(int argc, char *argv[])
                work.path(), "-o", "fetched.bin", url }),
     };
 
+    tools.first().attempts = 3;
     int status = 0;
     for (int run = 0; run < runs; ++run) {
         for (Tool &tool : tools) {
-            QFile::remove(target);
-            ::sync();
-            const Measurement m = runMeasured(tool.program, tool.arguments);
+            // The limit is the best the folder gives: a page-cache copy varies with the
+            // memory the kernel has to reclaim first.
+            Measurement m;
+            for (int attempt = 0; attempt < tool.attempts; ++attempt) {
+                QFile::remove(target);
+                ::sync();
+                const Measurement one = runMeasured(tool.program, tool.arguments);
+                if (attempt == 0 || one.exitCode != 0 || one.wallSeconds < m.wallSeconds)
+                    m = one;
+                if (one.exitCode != 0)
+                    break;
+            }
             if (m.exitCode != 0 || QFileInfo(target).size() != size) {
                 out << tool.name << " failed (exit " << m.exitCode << ")\n";
                 status = 1;

@@ -152,6 +152,12 @@ std::map<std::string, std::string> g_rowTags; // "ImMgr NN:" by row
 // Every row starts its own peak count and its own texts.
 void rowSetup(const benchmark::State &)
 {
+    // spdlog's loggers share one queue: a row must neither inherit the backlog of the row
+    // before it nor, with the overwriting queue, overwrite that backlog's lines.
+    if (const auto pool = spdlog::thread_pool()) {
+        while (pool->queue_size() > 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     g_lines = linesOfRow(++g_rowNumber);
     std::ofstream("/proc/self/clear_refs") << "5";
     g_row.clear();
@@ -573,6 +579,10 @@ int main(int argc, char **argv)
     benchmark::Shutdown();
 
     closeLogWriter();
+    // The registered runs still hold the loggers: their files' last lines only reach the
+    // disk through a flush, which the pool carries out before it ends.
+    for (const auto &logger : spdlogs)
+        logger->flush();
     spdlogs.clear();
     spdlog::shutdown();
     // Every line that was kept is in its file now.

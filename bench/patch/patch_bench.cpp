@@ -185,7 +185,7 @@ int main(int argc, char *argv[])
 
     const QString unpacked = data + "/unpacked";
     QList<Tool> unpackers = {
-        Tool("Q7z::uncompress (runs 7zz)", bin + "/bench_unpack_run", { archive, unpacked }),
+        Tool("Q7z facade over 7zz", bin + "/bench_unpack_run", { archive, unpacked }),
         Tool("7zz x", "7zz", { "x", "-y", "-o" + unpacked, archive }),
     };
     out << "\n";

@@ -1,6 +1,5 @@
 // The pick, its checks and the upload loop of imgsUpload.
 #include "corekit/vunsettings.h"
-#include "corekit/vunutils.h"
 #include "filechooser.h"
 #include "homeworkbasewidget.h"
 #include "homeworkutils.h"
@@ -129,8 +128,7 @@ void HomeworkBaseWidget::uploadHomeworkImage()
             qInfo().noquote() << "homework image cut short:" << path;
             return QPixmap();
         }
-        return HomeworkUtils::adjustHomworkImage(VunUtils::loadFromPath(path),
-                                                 HomeworkUtils::getFileSuffix(path));
+        return HomeworkUtils::loadHomeworkImage(path, HomeworkUtils::getFileSuffix(path));
     }));
     startLoading(tr("Uploading"));
 }
@@ -144,7 +142,7 @@ void HomeworkBaseWidget::adjustPixmapfinish()
     const QString path = QStringLiteral("%1/%2.%3")
                              .arg(HomeworkUtils::getHomeworkTempFilesDir(),
                                   QUuid::createUuid().toString(QUuid::WithBraces), suffix);
-    if (image.isNull() || !image.save(path, suffix.toLatin1().constData())) {
+    if (!HomeworkUtils::saveHomeworkImage(image, path, suffix)) {
         qInfo() << "homework image save failed";
         stopLoading();
         endBatch();

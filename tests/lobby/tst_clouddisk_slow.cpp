@@ -40,6 +40,7 @@ private slots:
         stalled.stallAfter = 0;
         server.setResource(CloudDiskTestPage::pagePath(1), stalled);
         ImCloudDiskTabWidget tab;
+        tab.show(); // the pages load after the window's first frame
         ImCloudDiskWidget *personal = tab.diskWidget(1);
         QTRY_COMPARE_WITH_TIMEOUT(requestsOf(1), 1, 20000);
         QTest::qWait(500);

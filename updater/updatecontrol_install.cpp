@@ -311,35 +311,36 @@ QString UpdateControl::installFailureText() const
     const QString path = QDir::toNativeSeparators(installFailurePath);
     switch (installFailure) {
     case FolderInstall::Failure::None:
-        break;
+        return QString();
     case FolderInstall::Failure::DiskFull:
-        text = tr("There is not enough free space on the disk of %1 to install the update. "
-                  "The installed version was kept.")
+        text = tr("There is not enough free space on the disk of %1 to install the update.")
                    .arg(path);
         break;
     case FolderInstall::Failure::FileInUse:
-        text = tr("The update could not replace %1: the file is in use or cannot be written. "
-                  "The installed version was kept.")
+        text = tr("The update could not replace %1: the file is in use or cannot be written.")
                    .arg(path);
         break;
     case FolderInstall::Failure::PackageDamaged:
-        text = tr("The update package is damaged: %1 cannot be read. "
-                  "The installed version was kept.")
-                   .arg(path);
+        text = tr("The update package is damaged: %1 cannot be read.").arg(path);
         break;
     case FolderInstall::Failure::LastStepFailed:
-        text = tr("The client's settings %1 could not be saved. "
-                  "The installed version was kept.")
-                   .arg(path);
+        text = tr("The client's settings %1 could not be saved.").arg(path);
         break;
     }
+    // Saying that the installed version was kept is only true when every file went back.
+    if (notRestored.isEmpty()) {
+        text += QLatin1Char(' ') + tr("The installed version was kept.");
+        return text;
+    }
+    text += QLatin1Char(' ')
+        + tr("The installed version was put back, except for the files named below.");
     // A file that could not be put back keeps the update's version; its own is not lost.
     for (const auto &kept : notRestored) {
         text += QLatin1Char('\n')
             + tr("%1 could not be put back: its installed version is kept as %2.")
                   .arg(QDir::toNativeSeparators(kept.first), QDir::toNativeSeparators(kept.second));
     }
-    return text.trimmed();
+    return text;
 }
 
 void UpdateControl::installFailed()

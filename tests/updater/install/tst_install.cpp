@@ -550,6 +550,9 @@ void TestInstall::keepsEveryFileWhenRenamesFail()
     }
     QCOMPARE(keptAside, kept);
     QCOMPARE(DebugCapture::lines().filter(QStringLiteral("put back failed:")).size(), kept);
+    // The notice never says the installed version was kept beside a file that was not put
+    // back.
+    QCOMPARE(run.noticeText.contains(QStringLiteral("The installed version was kept.")), kept == 0);
 }
 
 void TestInstall::failsTheInstallWhenSettingsCannotBeSaved_data()

@@ -401,14 +401,17 @@ void TestInstall::installsNothingFromAMisnamedPackage()
 
 void TestInstall::putsTheOldVersionBackOnAFullDisk_data()
 {
-    QTest::addColumn<qint64>("free"); // free bytes the disk reports; -1: as it is
+    QTest::addColumn<qint64>("free"); // free bytes the disk reports; -1: as it is; -2: room
+                                      // for the new files, one byte short for kept copies
     QTest::addColumn<int>("fullAtWrite"); // the write the disk refuses; 0: none
+    QTest::addColumn<bool>("hardLinks"); // false: the file system has none
 
     // clang-format off
-    QTest::newRow("too little free space")  << qint64(1000) << 0;
-    QTest::newRow("full at the first file") << qint64(-1)   << 1;
-    QTest::newRow("full at the second file") << qint64(-1)  << 2;
-    QTest::newRow("full at the last file")  << qint64(-1)   << 3;
+    QTest::newRow("too little free space")             << qint64(1000) << 0 << true;
+    QTest::newRow("full at the first file")            << qint64(-1)   << 1 << true;
+    QTest::newRow("full at the second file")           << qint64(-1)   << 2 << true;
+    QTest::newRow("full at the last file")             << qint64(-1)   << 3 << true;
+    QTest::newRow("no room for kept copies, no links") << qint64(-2)   << 0 << false;
     // clang-format on
 }
 
@@ -416,6 +419,7 @@ void TestInstall::putsTheOldVersionBackOnAFullDisk()
 {
     QFETCH(qint64, free);
     QFETCH(int, fullAtWrite);
+    QFETCH(bool, hardLinks);
     const QString settingsPath = m_sandbox->data() + QStringLiteral("/settings.ini");
     QVERIFY(UpdateFixture::writeFile(settingsPath, "[General]\nold=1\n"));
     installVersion1();
@@ -425,8 +429,17 @@ void TestInstall::putsTheOldVersionBackOnAFullDisk()
     m_sandbox->serveDescription(update.toJson());
     const QMap<QString, QByteArray> before = snapshot(m_sandbox->install());
 
+    // The update writes the new library, readme.txt and plugins/new.dll, and replaces the old
+    // library and readme.txt; where no second link can be made the replaced ones are copied.
+    if (free == -2)
+        free = FolderInstall::spaceMargin + newLibrary.size() + 4 + oldLibrary.size() + 2 - 1;
     if (free >= 0)
         Utils::setFreeSpaceProbe([free](const QString &) { return free; });
+    if (!hardLinks)
+        Utils::setHardLinker([](const QString &, const QString &) {
+            errno = EPERM;
+            return false;
+        });
     int writes = 0;
     if (fullAtWrite > 0) {
         Utils::setFileWriter([&](QFileDevice &file, const char *data, qint64 size) -> qint64 {
@@ -440,6 +453,7 @@ void TestInstall::putsTheOldVersionBackOnAFullDisk()
     const bool ended = run.run();
     Utils::setFreeSpaceProbe({});
     Utils::setFileWriter({});
+    Utils::setHardLinker({});
     QVERIFY(ended);
 
     // Byte for byte the old version, settings and deletions untouched; the notice names the

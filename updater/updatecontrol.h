@@ -72,6 +72,9 @@ public:
     };
 
     explicit UpdateControl(QObject *parent = nullptr);
+    // Starts the client again when the run stopped it and ends without anything that will
+    // (the user left the update while it waited): called once the worker thread has ended.
+    ~UpdateControl() override;
 
     // Begins the run; the only call made from the GUI thread.
     void start();
@@ -158,7 +161,8 @@ private:
     QString fixPacketPath;
     int restartCount = 0;
     int redirectCount = 0;
-    // The client and its companions were stopped and nothing has started them since.
+    // The client and its companions were stopped and nothing has started them since, nor
+    // taken over starting them (the installer, a new updater).
     bool programsStopped = false;
     // The unpacked folder the running (or last successful) install copies; empty before one.
     QString installedFolder;

@@ -184,6 +184,7 @@ void UpdateControl::analyzeFixUpdatePacket()
         qDebug() << program << programArguments;
         if (QProcess::startDetached(program, programArguments)) {
             qDebug() << "start fixupdater success";
+            programsStopped = false; // the new updater's run ends with the client
             emit updateExitSignal();
             return;
         }
@@ -566,6 +567,7 @@ void UpdateControl::analyzeInstaller()
         return;
     }
     if (callInstallerRun()) {
+        programsStopped = false; // the installer starts the client when it is done
         emit updateExitSignal();
         return;
     }

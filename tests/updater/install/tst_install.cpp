@@ -66,6 +66,7 @@ private slots:
     void startsTheClient();
     void startsTheClientAfterAGivenUpInstall_data();
     void startsTheClientAfterAGivenUpInstall();
+    void startsTheClientWhenTheUserLeaves();
     void startsTheInstaller_data();
     void startsTheInstaller();
     void startsTheNewUpdater_data();
@@ -956,6 +957,36 @@ void TestInstall::startsTheClientAfterAGivenUpInstall()
                  QList<QStringList> { { QStringLiteral("pelrow://login") } });
     QVERIFY(DebugCapture::lines().contains(
         QStringLiteral("run ends without an update, the client starts again")));
+}
+
+void TestInstall::startsTheClientWhenTheUserLeaves()
+{
+    const QString client = m_sandbox->installed(QStringLiteral("pelrow"));
+    QVERIFY(UpdateFixture::installFakeProgram(client));
+    installVersion1();
+    writeVersion2Sources();
+    UpdateDescription update = description("f00", pack(QStringLiteral("replace")));
+    // The installer the given-up install falls back on never comes: its size is answered,
+    // its bytes are not.
+    HttpTestServer::Resource silent;
+    silent.content = "installer";
+    silent.stallAfter = 0;
+    m_sandbox->server().setResource(QStringLiteral("/packages/setup.exe"), silent);
+    update.setInstaller(UpdateFixture::md5Of(silent.content),
+                        m_sandbox->server().url(QStringLiteral("/packages/setup.exe")).toString());
+    m_sandbox->serveDescription(update.toJson());
+    QVERIFY(UpdateFixture::writeFile(m_sandbox->installed(QStringLiteral("plugins")), "x"));
+
+    {
+        UpdateRun run;
+        QVERIFY(!run.run(0)); // started; it goes on in this thread's event loop
+        QTRY_VERIFY(!m_sandbox->server().requests("GET", "/packages/setup.exe").isEmpty());
+        QVERIFY(run.contains(QStringLiteral("Install incremental files error")));
+        QVERIFY(UpdateFixture::recordedCalls(client).isEmpty());
+        // The user leaves the update here: the window ends the run's object.
+    }
+    QTRY_COMPARE(UpdateFixture::recordedCalls(client).size(), 1);
+    QCOMPARE(UpdateFixture::md5(m_sandbox->installed(app)), UpdateFixture::md5Of(oldLibrary));
 }
 
 void TestInstall::startsTheInstaller_data()

@@ -189,8 +189,13 @@ void UpdateControl::analyzeFixUpdatePacket()
             return;
         }
     }
-    // No new updater took the run over: this one goes on and holds the locks again.
-    RunLock::acquire(installPath, workDir);
+    // No new updater took the run over: this one goes on, but only with the locks held again.
+    // A run that took the installation in the meantime (of this user or another) has it now.
+    if (!RunLock::acquire(installPath, workDir)) {
+        qDebug() << "another update run holds the installation or the work folder, this one ends";
+        emit updateExitSignal();
+        return;
+    }
     emitStep(StepFixUpdatePacketError, tr("Call new updater error"));
     startDownloadInstaller();
 }

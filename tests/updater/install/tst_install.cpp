@@ -1,5 +1,6 @@
 #include "debugcapture.h"
 #include "extractarguments.h"
+#include "runlock.h"
 #include "testenv.h"
 #include "updatecontrol.h"
 #include "updatedescription.h"
@@ -16,7 +17,9 @@
 #include <QtTest>
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <functional>
+#include <sys/file.h>
 #include <sys/mount.h>
 #include <unistd.h>
 
@@ -1041,13 +1044,19 @@ void TestInstall::startsTheInstaller()
 void TestInstall::startsTheNewUpdater_data()
 {
     QTest::addColumn<bool>("updaterInPackage");
-    QTest::newRow("new updater starts") << true;
-    QTest::newRow("new updater missing") << false;
+    QTest::addColumn<bool>("taken"); // another run takes the installation once this one lets go
+
+    // clang-format off
+    QTest::newRow("new updater starts")                    << true  << false;
+    QTest::newRow("new updater missing")                   << false << false;
+    QTest::newRow("new updater missing, installation taken") << false << true;
+    // clang-format on
 }
 
 void TestInstall::startsTheNewUpdater()
 {
     QFETCH(bool, updaterInPackage);
+    QFETCH(bool, taken);
     const QString updater = m_src + QStringLiteral("fix/VunUpdater");
     QVERIFY(UpdateFixture::writeFile(updaterInPackage ? updater : m_src + "fix/other", "x"));
     if (updaterInPackage)
@@ -1057,10 +1066,26 @@ void TestInstall::startsTheNewUpdater()
                               QStringLiteral("http://cdn.invalid/fix.pak"),
                               { QStringLiteral("1.0") });
     m_sandbox->serveDescription(update.toJson());
+    // The lock of the run that took the installation.
+    const QByteArray lockName
+        = QFile::encodeName(m_sandbox->install() + QLatin1Char('/') + RunLock::fileName);
+    const int held
+        = taken ? ::open(lockName.constData(), O_RDONLY | O_CREAT | O_CLOEXEC, 0644) : -1;
+    QVERIFY(!taken || (held >= 0 && ::flock(held, LOCK_EX | LOCK_NB) == 0));
 
     UpdateRun run;
-    QVERIFY(run.run());
+    const bool ended = run.run();
+    if (held >= 0)
+        ::close(held);
+    QVERIFY(ended);
     QCOMPARE(ExtractArguments::instance()->option, QStringLiteral("-fix"));
+    if (taken) {
+        // This run ends without touching the installation further: the other one has it.
+        QVERIFY(run.exited);
+        QVERIFY(!run.contains(QStringLiteral("Downloading installer")));
+        QVERIFY(m_sandbox->server().requests("HEAD", "/packages/setup.exe").isEmpty());
+        return;
+    }
     if (!updaterInPackage) {
         QVERIFY(run.contains(QStringLiteral("Call new updater error")));
         QCOMPARE(run.steps.last(), UpdateRun::Step(9, QStringLiteral("Downloading installer")));

@@ -171,7 +171,8 @@ private:
     FolderInstall::Failure installFailure = FolderInstall::Failure::None;
     QString installFailurePath;
     // Installed files that a given-up install could not put back, each with the name of its
-    // kept file; emptied by an install that completes.
+    // kept file ("settings.ini" with none: its content was only held by the run); emptied by
+    // an install that completes.
     QList<QPair<QString, QString>> notRestored;
     // "settings.ini" as it was before modifySettings changed it, to put back when the install
     // is given up after it; `settingsEdited` tells that it was changed.

@@ -300,8 +300,11 @@ bool UpdateControl::installFiles(QString dir)
             ? settingsPath()
             : install.failedPath();
         notRestored += install.notRestored();
-        if (settingsEdited && !saveSettings(settingsBefore))
+        if (settingsEdited && !saveSettings(settingsBefore)) {
             qDebug() << "settings cannot be put back:" << settingsPath();
+            // Kept nowhere but in this run: the notice names the file as one not put back.
+            notRestored.append({ settingsPath(), QString() });
+        }
         settingsEdited = false;
         return false;
     }
@@ -342,9 +345,14 @@ QString UpdateControl::installFailureText() const
         + tr("The installed version was put back, except for the files named below.");
     // A file that could not be put back keeps the update's version; its own is not lost.
     for (const auto &kept : notRestored) {
-        text += QLatin1Char('\n')
-            + tr("%1 could not be put back: its installed version is kept as %2.")
-                  .arg(QDir::toNativeSeparators(kept.first), QDir::toNativeSeparators(kept.second));
+        text += QLatin1Char('\n');
+        if (kept.second.isEmpty())
+            text += tr("%1 could not be put back: it holds the update's edits.")
+                        .arg(QDir::toNativeSeparators(kept.first));
+        else
+            text += tr("%1 could not be put back: its installed version is kept as %2.")
+                        .arg(QDir::toNativeSeparators(kept.first),
+                             QDir::toNativeSeparators(kept.second));
     }
     return text;
 }

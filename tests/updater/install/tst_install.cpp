@@ -56,6 +56,7 @@ private slots:
     void keepsEveryFileWhenRenamesFail();
     void failsTheInstallWhenSettingsCannotBeSaved_data();
     void failsTheInstallWhenSettingsCannotBeSaved();
+    void namesSettingsThatCouldNotBePutBack();
     void skipsDeletionsOutside_data();
     void skipsDeletionsOutside();
     void keepsWhatTheUpdateHoldsFromDeletion_data();
@@ -650,6 +651,46 @@ void TestInstall::failsTheInstallWhenSettingsCannotBeSaved()
         qPrintable(run.noticeText));
     QVERIFY(!DebugCapture::lines().filter(QStringLiteral("settings write failed:")).isEmpty());
     QVERIFY(QFileInfo::exists(m_sandbox->work()));
+}
+
+void TestInstall::namesSettingsThatCouldNotBePutBack()
+{
+    const QString settingsPath = m_sandbox->data() + QStringLiteral("/settings.ini");
+    QVERIFY(UpdateFixture::writeFile(settingsPath, "[General]\nold=1\n"));
+    const QString client = m_sandbox->installed(QStringLiteral("pelrow"));
+    serveClientUpdate();
+
+    // The settings are edited, then the client program cannot be renamed in; by then the
+    // data folder's disk refuses the write that would put the settings back.
+    bool clientRefused = false;
+    Utils::setFileRenamer([&](const QString &from, const QString &to, Utils::RenameMode mode) {
+        if (to != client)
+            return Utils::systemRename(from, to, mode);
+        clientRefused = true;
+        errno = EIO;
+        return false;
+    });
+    Utils::setFileWriter([&](QFileDevice &file, const char *data, qint64 size) -> qint64 {
+        if (!clientRefused || !file.fileName().endsWith(QLatin1String("settings.ini")))
+            return file.write(data, size);
+        errno = ENOSPC;
+        return -1;
+    });
+    UpdateRun run;
+    const bool ended = run.run();
+    Utils::setFileRenamer({});
+    Utils::setFileWriter({});
+    QVERIFY(ended);
+
+    QVERIFY(clientRefused);
+    QVERIFY(run.noticed);
+    QVERIFY(!UpdateFixture::readFile(settingsPath).contains("old=1"));
+    QVERIFY2(!run.noticeText.contains(QStringLiteral("The installed version was kept.")),
+             qPrintable(run.noticeText));
+    QVERIFY2(
+        run.noticeText.contains(
+            QStringLiteral("%1 could not be put back").arg(QDir::toNativeSeparators(settingsPath))),
+        qPrintable(run.noticeText));
 }
 
 void TestInstall::skipsDeletionsOutside_data()

@@ -2,8 +2,11 @@
 // The single-instance application object (library `singleinstance`).
 //
 // The first instance of an application for a user listens on a local socket whose name is
-// made of the application name and the user id, in the user's runtime folder (which only
-// that user can enter). Later instances find it with isRunning() and hand it a text with
+// made of the application name and the user id, in a folder only that user can enter: the
+// runtime folder; when Qt refuses that, "instances-<uid>" in the temporary folder, made 0700
+// and used only when lstat shows it is this user's own 0700 folder and no link; otherwise
+// "instances" in the application's data folder. A listener of another user never counts
+// as a running instance and is sent nothing (its credentials are checked). Later instances find it with isRunning() and hand it a text with
 // sendMessage(); the first instance emits messageReceived(). Nothing forces a later
 // instance to end: the program decides what to do with isRunning(). A later instance that
 // keeps running checks about once a second whether the listener still answers and takes the

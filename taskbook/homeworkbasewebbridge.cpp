@@ -14,15 +14,16 @@ HomeworkBaseWidget *HomeworkBaseWebBridge::widget() const
 
 void HomeworkBaseWebBridge::imgsUpload(const QString &json, const QString &key)
 {
-    forward(widget(), [json, key](HomeworkBaseWidget *w) { w->imgsUpload(json, key); });
+    forward("imgsUpload", widget(),
+            [json, key](HomeworkBaseWidget *w) { w->imgsUpload(json, key); });
 }
 
 void HomeworkBaseWebBridge::imgEdit(const QString &json, const QString &key)
 {
-    forward(widget(), [json, key](HomeworkBaseWidget *w) { w->imgEdit(json, key); });
+    forward("imgEdit", widget(), [json, key](HomeworkBaseWidget *w) { w->imgEdit(json, key); });
 }
 
 void HomeworkBaseWebBridge::imgsView(const QString &json, const QString &key)
 {
-    forward(widget(), [json, key](HomeworkBaseWidget *w) { w->imgsView(json, key); });
+    forward("imgsView", widget(), [json, key](HomeworkBaseWidget *w) { w->imgsView(json, key); });
 }

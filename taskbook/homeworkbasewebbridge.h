@@ -24,15 +24,24 @@ public slots:
     void imgsView(const QString &json, const QString &key);
 
 protected:
-    // Runs `call` on the widget from the event loop, if the widget still exists then.
-    template<typename Widget, typename Call> static void forward(Widget *widget, Call call)
+    // Runs `call` on the widget from the event loop, if the widget still exists then and the
+    // calling document is trusted; the widget learns which document made the call.
+    template<typename Widget, typename Call>
+    void forward(const char *method, Widget *widget, Call call)
     {
+        if (!admit(method))
+            return;
         QPointer<Widget> guard(widget);
+        const QString document = callingDocument();
         QMetaObject::invokeMethod(
             widget,
-            [guard, call] {
+            [guard, call, document] {
+                if (!guard)
+                    return;
+                guard->setCallingDocument(document);
+                call(guard.data());
                 if (guard)
-                    call(guard.data());
+                    guard->setCallingDocument(QString());
             },
             Qt::QueuedConnection);
     }

@@ -15,32 +15,23 @@
 namespace {
 
 // The text as it must stand between single quotes of a script so that the page receives it
-// exactly: the script's own line terminators would end the string literal.
+// exactly: the script's own line terminators would end the string literal, a NUL cuts the
+// script short on its way to the page, and a lone surrogate does not survive the script's
+// conversion to UTF-8. Such characters travel as \uXXXX escapes, which JavaScript turns back
+// into the same UTF-16 units.
 QString quoted(const QString &text)
 {
     QString result;
     result.reserve(text.size() + 8);
     for (const QChar c : text) {
-        switch (c.unicode()) {
-        case '\\':
+        const ushort u = c.unicode();
+        if (u == '\\') {
             result += QLatin1String("\\\\");
-            break;
-        case '\'':
+        } else if (u == '\'') {
             result += QLatin1String("\\'");
-            break;
-        case '\n':
-            result += QLatin1String("\\n");
-            break;
-        case '\r':
-            result += QLatin1String("\\r");
-            break;
-        case 0x2028:
-            result += QLatin1String("\\u2028");
-            break;
-        case 0x2029:
-            result += QLatin1String("\\u2029");
-            break;
-        default:
+        } else if (u < 0x20 || u == 0x7f || u == 0x2028 || u == 0x2029 || c.isSurrogate()) {
+            result += QStringLiteral("\\u%1").arg(u, 4, 16, QLatin1Char('0'));
+        } else {
             result += c;
         }
     }
@@ -83,17 +74,18 @@ QString HomeworkBaseWidget::callbackScript(const QString &key, const QString &js
 
 void HomeworkBaseWidget::runJs(const QString &script)
 {
-    webView->webPage()->runJavaScript(script);
+    webView->webPage()->runInDocument(QString(), script);
 }
 
-void HomeworkBaseWidget::answer(const QString &key, const QJsonValue &value)
+void HomeworkBaseWidget::answer(const QString &key, const QString &document,
+                                const QJsonValue &value)
 {
     QByteArray json;
     if (value.isObject())
         json = QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact);
     else
         json = QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact);
-    runJs(callbackScript(key, QString::fromUtf8(json)));
+    webView->webPage()->runInDocument(document, callbackScript(key, QString::fromUtf8(json)));
 }
 
 QJsonObject HomeworkBaseWidget::jsonStrConvertToJsonObject(const QString &text)
@@ -144,14 +136,18 @@ void HomeworkBaseWidget::homeworkImagesPreview(const QJsonObject &json, bool isE
     if (isInClassroom) {
         // The host answers later through refreshImageArray, for the call handed over last.
         classroomKey = key;
+        classroomDocument = callingDocument;
         emit signalOpenHomeworkImageInClassroom(list, start, editAllowed);
         return;
     }
 
     auto *preview = new HomeworkImagePreview(list, start, editAllowed, nullptr);
     previewKeys.insert(preview, key);
-    connect(preview, &QObject::destroyed, this,
-            [this](QObject *window) { previewKeys.remove(window); });
+    previewDocuments.insert(preview, callingDocument);
+    connect(preview, &QObject::destroyed, this, [this](QObject *window) {
+        previewKeys.remove(window);
+        previewDocuments.remove(window);
+    });
     connect(preview, &HomeworkImagePreview::signalImageViewChange, this,
             &HomeworkBaseWidget::imageViewChangeSlot);
     connect(preview, &HomeworkImagePreview::signalImageEditChange, this,
@@ -166,18 +162,25 @@ QString HomeworkBaseWidget::keyOf(QObject *source) const
     return classroomKey;
 }
 
+QString HomeworkBaseWidget::documentOf(QObject *source) const
+{
+    if (source && previewKeys.contains(source))
+        return previewDocuments.value(source);
+    return classroomDocument;
+}
+
 void HomeworkBaseWidget::imageViewChangeSlot(const QJsonArray &list)
 {
     const QString key = keyOf(sender());
     if (!key.isEmpty())
-        answer(key, QJsonObject { { "list", list } });
+        answer(key, documentOf(sender()), QJsonObject { { "list", list } });
 }
 
 void HomeworkBaseWidget::imageEditChangeSlot(const QJsonObject &record)
 {
     const QString key = keyOf(sender());
     if (!key.isEmpty())
-        answer(key, record);
+        answer(key, documentOf(sender()), record);
 }
 
 void HomeworkBaseWidget::initLoadingWidget()

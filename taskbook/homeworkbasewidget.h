@@ -15,6 +15,9 @@
 //                                  allowed and the window reports its list.
 // Every answer goes to the key of the call that asked: the batch keeps its imgsUpload key,
 // each preview window its own key, a classroom hand-over the key of the call handed over.
+// It goes to the document that asked, too: the bridge names the calling document
+// (setCallingDocument) and each key keeps it; a document that has replaced it, or one of
+// another origin, gets nothing.
 //
 // In a classroom, views and edits are handed to the host by
 // signalOpenHomeworkImageInClassroom; the host's result comes back through the subclass
@@ -68,6 +71,9 @@ public:
     // The answer script for the page: key and JSON text escaped for a single-quoted script
     // string, filled in one step. An empty `json` gives the one-argument form.
     static QString callbackScript(const QString &key, const QString &json = QString());
+    // The document (a VunWebPage stamp) the protocol call made next comes from; the bridge
+    // sets it around each call it hands on. Empty: whatever trusted document is shown.
+    void setCallingDocument(const QString &stamp) { callingDocument = stamp; }
 
 public slots:
     void imgsUpload(const QString &json, const QString &key);
@@ -95,11 +101,14 @@ protected slots:
 
 protected:
     void runJs(const QString &script);
-    // Sends callback(key, value as compact JSON) to the page.
-    void answer(const QString &key, const QJsonValue &value);
+    // Sends callback(key, value as compact JSON) to `document` (a stamp, see
+    // setCallingDocument), if that document is still shown.
+    void answer(const QString &key, const QString &document, const QJsonValue &value);
     static QJsonObject jsonStrConvertToJsonObject(const QString &text);
     // The key of the view or edit handed to the classroom host last.
     QString classroomCallbackKey() const { return classroomKey; }
+    QString classroomCallbackDocument() const { return classroomDocument; }
+    QString callingDocument; // of the protocol call being made
 
     bool isInClassroom = false;
     QVBoxLayout *layout;
@@ -111,10 +120,14 @@ private:
     QString checkPickedFiles(const QStringList &picked, int max) const;
     void endBatch();
     QString keyOf(QObject *sender) const;
+    QString documentOf(QObject *sender) const;
 
     QString callbackKey; // the running batch's key
+    QString callbackDocument; // and the document that asked for it
     QString classroomKey; // the key of the view or edit handed to the classroom host
+    QString classroomDocument;
     QHash<QObject *, QString> previewKeys; // each open preview window's key
+    QHash<QObject *, QString> previewDocuments; // and its document
     VunEngine::WebProxyEngine *engine;
     Batch batch = Batch::Idle;
     QStringList files;

@@ -1,9 +1,9 @@
 // The pick, its checks and the upload loop of imgsUpload.
 #include "corekit/vunsettings.h"
-#include "corekit/vunutils.h"
 #include "filechooser.h"
 #include "homeworkbasewidget.h"
 #include "homeworkutils.h"
+#include "imagecheck.h"
 #include "lobby/thememessagebox.h"
 #include "webgateway.h"
 
@@ -84,6 +84,7 @@ void HomeworkBaseWidget::imgsUpload(const QString &json, const QString &key)
         return;
     }
     callbackKey = key;
+    callbackDocument = callingDocument;
     files = picked;
     index = 0;
     results.clear();
@@ -121,8 +122,13 @@ void HomeworkBaseWidget::uploadHomeworkImage()
     // result is dropped with the watcher.
     const QString path = files.at(index);
     watcher->setFuture(QtConcurrent::run([path] {
-        return HomeworkUtils::adjustHomworkImage(VunUtils::loadFromPath(path),
-                                                 HomeworkUtils::getFileSuffix(path));
+        // A JPEG cut in its scan data decodes, grey below the cut; it goes the way of an
+        // unreadable file instead of up to the service.
+        if (ImageCheck::jpegFileCut(path)) {
+            qInfo().noquote() << "homework image cut short:" << path;
+            return QPixmap();
+        }
+        return HomeworkUtils::loadHomeworkImage(path, HomeworkUtils::getFileSuffix(path));
     }));
     startLoading(tr("Uploading"));
 }
@@ -136,7 +142,7 @@ void HomeworkBaseWidget::adjustPixmapfinish()
     const QString path = QStringLiteral("%1/%2.%3")
                              .arg(HomeworkUtils::getHomeworkTempFilesDir(),
                                   QUuid::createUuid().toString(QUuid::WithBraces), suffix);
-    if (image.isNull() || !image.save(path, suffix.toLatin1().constData())) {
+    if (!HomeworkUtils::saveHomeworkImage(image, path, suffix)) {
         qInfo() << "homework image save failed";
         stopLoading();
         endBatch();
@@ -177,8 +183,9 @@ void HomeworkBaseWidget::uploadHomeworkImageSlot(const QJsonObject &reply, int n
         for (const QString &entry : qAsConst(results))
             list.append(recordOf(jsonStrConvertToJsonObject(entry)));
         const QString key = callbackKey;
+        const QString document = callbackDocument;
         endBatch();
-        answer(key, QJsonObject { { "list", list } });
+        answer(key, document, QJsonObject { { "list", list } });
         return;
     }
     ++index;
@@ -189,4 +196,5 @@ void HomeworkBaseWidget::endBatch()
 {
     batch = Batch::Idle;
     callbackKey.clear();
+    callbackDocument.clear();
 }

@@ -4,6 +4,7 @@
 #include "enginecore/coreengine.h"
 #include "homeworkimagepreview.h"
 #include "homeworkutils.h"
+#include "imagecheck.h"
 #include "lobby/thememessagebox.h"
 #include "sharedui/imageviewer.h"
 #include "webgateway.h"
@@ -35,16 +36,19 @@ QString recordName(const QJsonObject &record, HomeworkImagePreview::DownloadFile
 }
 
 // A body that decodes is not yet a whole file: a JPEG cut in its scan data still decodes,
-// grey below the cut. Its last scan must be followed by the end-of-image marker (what
-// trails that marker does not matter; a thumbnail's marker lies before the last scan).
+// grey below the cut. And a body is measured by its header before it is decoded: a few
+// hundred KiB may claim a picture of gigabytes; what the upload rule refuses is not taken.
 bool isWholeImage(const QByteArray &data)
 {
-    if (data.isEmpty() || QImage::fromData(data).isNull())
+    if (data.isEmpty())
         return false;
-    if (!data.startsWith("\xFF\xD8"))
-        return true;
-    const int lastScan = data.lastIndexOf("\xFF\xDA");
-    return lastScan >= 0 && data.indexOf("\xFF\xD9", lastScan) > lastScan;
+    const QSize claimed = ImageCheck::claimedSize(data);
+    if (!claimed.isValid() || claimed.width() > ImageCheck::kMaxSide
+        || claimed.height() > ImageCheck::kMaxSide) {
+        qInfo() << "homework image download refused, size" << claimed;
+        return false;
+    }
+    return !QImage::fromData(data).isNull() && !ImageCheck::jpegCut(data);
 }
 } // namespace
 

@@ -1,5 +1,4 @@
 // Done, Revert and the re-upload of an edited image.
-#include "corekit/vunutils.h"
 #include "homeworkimagepreview.h"
 #include "homeworkutils.h"
 #include "lobby/thememessagebox.h"
@@ -33,11 +32,9 @@ void HomeworkImagePreview::finishBtnSlot()
             qInfo() << "homework image save failed";
             return;
         }
-        const QPixmap image = VunUtils::loadFromPath(drawn);
+        const QPixmap image = HomeworkUtils::loadHomeworkImage(drawn, suffix);
         const QString shrunk = tempName(suffix);
-        if (image.isNull()
-            || !HomeworkUtils::adjustHomworkImage(image, suffix)
-                    .save(shrunk, suffix.toLatin1().constData())) {
+        if (!HomeworkUtils::saveHomeworkImage(image, shrunk, suffix)) {
             qInfo() << "homework image save failed";
             return;
         }

@@ -9,12 +9,12 @@ HomeworkSubWebBridge::HomeworkSubWebBridge(VunWebView *view, HomeworkSubWidget *
 
 void HomeworkSubWebBridge::reloadMainWidget()
 {
-    forward(static_cast<HomeworkSubWidget *>(widget()),
+    forward("reloadMainWidget", static_cast<HomeworkSubWidget *>(widget()),
             [](HomeworkSubWidget *w) { w->reloadMainWidget(); });
 }
 
 void HomeworkSubWebBridge::closeWidget()
 {
-    forward(static_cast<HomeworkSubWidget *>(widget()),
+    forward("closeWidget", static_cast<HomeworkSubWidget *>(widget()),
             [](HomeworkSubWidget *w) { w->closeWidget(); });
 }

@@ -3,6 +3,8 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
+#include <QImageReader>
+#include <QImageWriter>
 #include <QStandardPaths>
 #include <QtDebug>
 
@@ -22,20 +24,29 @@ QString folder(const QString &pattern)
     return path;
 }
 
+// The same writer for the size check and the saved file, so that the 4 MiB rule holds for
+// the bytes that are uploaded.
+bool writeImage(const QPixmap &image, QIODevice *device, const QString &format)
+{
+    QImageWriter writer(device, format.toLatin1());
+    // Optimised Huffman tables cost one more pass over the coefficients and change no pixel;
+    // other encoders ignore the option.
+    writer.setOptimizedWrite(true);
+    return writer.write(image.toImage());
+}
+
 qint64 encodedSize(const QPixmap &image, const QString &format)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, format.toLatin1().constData());
+    writeImage(image, &buffer, format);
     return bytes.size();
 }
-} // namespace
 
-QPixmap HomeworkUtils::adjustHomworkImage(QPixmap image, QString format)
+// The size the side rule gives an image of size (w, h).
+QSize sideTarget(int w, int h)
 {
-    const int w = image.width();
-    const int h = image.height();
     QSize target(w, h);
     // Candidates only exist when a side is above the limit, so a null image never divides.
     if (w > kSideLimit || h > kSideLimit) {
@@ -52,7 +63,14 @@ QPixmap HomeworkUtils::adjustHomworkImage(QPixmap image, QString format)
             target = w >= h ? widthBound : heightBound;
         }
     }
-    if (target != QSize(w, h))
+    return target;
+}
+} // namespace
+
+QPixmap HomeworkUtils::adjustHomworkImage(QPixmap image, QString format)
+{
+    const QSize target = sideTarget(image.width(), image.height());
+    if (target != image.size())
         image = image.scaled(target, Qt::KeepAspectRatio, Qt::SmoothTransformation);
 
     for (;;) {
@@ -62,6 +80,57 @@ QPixmap HomeworkUtils::adjustHomworkImage(QPixmap image, QString format)
         qInfo() << "--------------homework image compress size" << size;
         image = image.scaledToWidth(int(image.width() * kShrinkFactor), Qt::SmoothTransformation);
     }
+}
+
+QPixmap HomeworkUtils::loadHomeworkImage(const QString &path, const QString &format)
+{
+    QImageReader reader(path);
+    reader.setAutoTransform(true);
+    const QSize stored = reader.size();
+    // The rule looks at the image as it is shown, the decoder reads it as it is stored.
+    const bool turned = reader.transformation() & QImageIOHandler::TransformationRotate90;
+    const QSize shown = turned ? stored.transposed() : stored;
+    // The size that the smooth scaling of adjustHomworkImage gives the full image.
+    const QSize fitted
+        = shown.scaled(sideTarget(shown.width(), shown.height()), Qt::KeepAspectRatio);
+    if (reader.format() == "jpeg" && stored.isValid() && fitted != shown) {
+        // Only the halving scales: they are the decoder's fast ones, and its 6/8 and 7/8
+        // scales leave a picture that differs visibly from the smooth scaling of the whole.
+        // A size that the scale divides exactly is what the decoder gives, so nothing is
+        // scaled in between.
+        const QSize floor = turned ? fitted.transposed() : fitted;
+        int scale = 8;
+        while (
+            scale > 1
+            && (stored.width() / scale < floor.width() || stored.height() / scale < floor.height()))
+            scale /= 2;
+        if (scale > 1)
+            reader.setScaledSize(stored / scale);
+    }
+    QImage image = reader.read();
+    if (image.isNull())
+        return QPixmap();
+    // The full size of the rule, not the rule applied again to the reduced size, whose
+    // rounding may differ by a pixel.
+    if (image.size() != fitted && fitted.isValid())
+        image = image.scaled(fitted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return adjustHomworkImage(QPixmap::fromImage(std::move(image)), format);
+}
+
+bool HomeworkUtils::saveHomeworkImage(const QPixmap &image, const QString &path,
+                                      const QString &format)
+{
+    if (image.isNull())
+        return false;
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    if (!writeImage(image, &file, format)) {
+        file.close();
+        file.remove();
+        return false;
+    }
+    return true;
 }
 
 QString HomeworkUtils::getHomeworkFilesDir()

@@ -19,6 +19,17 @@ public:
     // 4 MiB. A null image, or a format the encoder does not know, ends the loop at once.
     static QPixmap adjustHomworkImage(QPixmap image, QString format);
 
+    // The image file at `path` loaded and reduced as adjustHomworkImage reduces it, with the
+    // same size and look. A JPEG is decoded already reduced: the decoder skips the detail
+    // below the largest reduction it offers that stays at or above the target, and the
+    // smooth scaling does the rest, so a photograph is never held at its full size. Null
+    // when the file is no readable image.
+    static QPixmap loadHomeworkImage(const QString &path, const QString &format);
+
+    // Writes `image` to `path` in `format` at the encoder's default quality; a JPEG gets
+    // optimised Huffman tables (a smaller file, the same pixels). False when not written.
+    static bool saveHomeworkImage(const QPixmap &image, const QString &path, const QString &format);
+
     // AppData + "/homework" and AppData + "/homework/temp", in native separators, created
     // when missing.
     static QString getHomeworkFilesDir();

@@ -9,12 +9,12 @@ HomeworkWebBridge::HomeworkWebBridge(VunWebView *view, HomeworkWidget *widget)
 
 void HomeworkWebBridge::openSubWidget(const QString &url, const QString &size)
 {
-    forward(static_cast<HomeworkWidget *>(widget()),
+    forward("openSubWidget", static_cast<HomeworkWidget *>(widget()),
             [url, size](HomeworkWidget *w) { w->openSubWidget(url, size); });
 }
 
 void HomeworkWebBridge::setReloadMainWidgetCbKey(const QString &key)
 {
-    forward(static_cast<HomeworkWidget *>(widget()),
+    forward("setReloadMainWidgetCbKey", static_cast<HomeworkWidget *>(widget()),
             [key](HomeworkWidget *w) { w->setReloadMainWidgetCbKey(key); });
 }

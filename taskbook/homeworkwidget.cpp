@@ -119,12 +119,13 @@ void HomeworkWidget::openSubWidget(const QString &url, const QString &size)
 void HomeworkWidget::setReloadMainWidgetCbKey(const QString &key)
 {
     reloadKey = key;
+    reloadDocument = callingDocument;
 }
 
 void HomeworkWidget::refreshHomework()
 {
     if (!reloadKey.isEmpty())
-        runJs(callbackScript(reloadKey));
+        webView->webPage()->runInDocument(reloadDocument, callbackScript(reloadKey));
 }
 
 void HomeworkWidget::refreshImageArray(const QJsonArray &list, bool isEdit)
@@ -132,8 +133,9 @@ void HomeworkWidget::refreshImageArray(const QJsonArray &list, bool isEdit)
     const QString key = classroomCallbackKey();
     if (key.isEmpty())
         return;
+    const QString document = classroomCallbackDocument();
     if (isEdit)
-        answer(key, list.isEmpty() ? QJsonObject() : list.first().toObject());
+        answer(key, document, list.isEmpty() ? QJsonObject() : list.first().toObject());
     else
-        answer(key, QJsonObject { { "list", list } });
+        answer(key, document, QJsonObject { { "list", list } });
 }

@@ -40,5 +40,6 @@ private:
     void blankPageLoaded();
 
     QString reloadKey;
+    QString reloadDocument; // the document that set reloadKey
     QString pendingAddress; // loaded once the blank page is there
 };

@@ -83,7 +83,9 @@ bool FolderInstall::run()
     if (!plan(m_from, m_to))
         return false;
     // Every file is written whole before it replaces its target, and the replaced one is kept:
-    // the disk must hold the new files in full.
+    // the disk must hold the new files in full, and the kept ones too where they are copies.
+    if (!keptAsLinks())
+        m_bytesNeeded += m_replacedBytes;
     const QString disk = existingFolder(m_to);
     const qint64 free = Utils::freeSpace(disk);
     if (free >= 0 && free < m_bytesNeeded + spaceMargin) {
@@ -196,8 +198,27 @@ bool FolderInstall::plan(const QString &from, const QString &to)
                 continue;
             m_entries.append({ Kind::File, entry.filePath(), target });
             m_bytesNeeded += entry.size();
+            const QFileInfo replaced(target);
+            if (replaced.isFile() && !replaced.isSymLink()) {
+                if (m_replacedBytes == 0)
+                    m_firstReplaced = target;
+                m_replacedBytes += replaced.size();
+            }
         }
     }
+    return true;
+}
+
+bool FolderInstall::keptAsLinks() const
+{
+    if (m_firstReplaced.isEmpty())
+        return true;
+    // One trial link beside a target tells whether its file system has them; a kill before
+    // the trial link goes leaves a leftover like any other.
+    const QString trial = leftoverName(m_firstReplaced);
+    if (!Utils::hardLink(m_firstReplaced, trial))
+        return false;
+    QFile::remove(trial);
     return true;
 }
 

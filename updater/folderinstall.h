@@ -39,8 +39,8 @@ public:
     FolderInstall(const QString &from, const QString &to);
 
     // Bytes the copy must be able to write on the target's disk beside what it needs for the
-    // files themselves: folders, the copies of replaced files where no second link can be
-    // made, the file system's own blocks.
+    // files themselves (and for the copies of replaced files where no second link can be
+    // made): folders, the file system's own blocks.
     static const qint64 spaceMargin;
 
     // `target` is installed after everything else; `lastStep` runs right before it, once
@@ -66,7 +66,8 @@ public:
     // The targets a given-up install could not put back, each with the name its kept file
     // stays under.
     QList<QPair<QString, QString>> notRestored() const { return m_notRestored; }
-    // Bytes the files to write need; known after run().
+    // Bytes the files to write need, the kept copies of replaced files included where they
+    // are copies; known after run().
     qint64 bytesNeeded() const { return m_bytesNeeded; }
 
 private:
@@ -87,6 +88,8 @@ private:
     };
 
     bool plan(const QString &from, const QString &to);
+    // Whether replaced files can be kept as second links on the targets' file system.
+    bool keptAsLinks() const;
     bool installFolder(const QString &target);
     bool installEntry(const Entry &entry);
     // Writes the entry's new file (or link) beside its target; its name, empty on failure.
@@ -108,6 +111,9 @@ private:
     std::function<bool()> m_lastStep;
     QList<QPair<QString, QString>> m_notRestored;
     qint64 m_bytesNeeded = 0;
+    // The files the copy replaces: their bytes, and the first of them.
+    qint64 m_replacedBytes = 0;
+    QString m_firstReplaced;
     Failure m_failure = Failure::None;
     QString m_failedPath;
 };

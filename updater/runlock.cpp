@@ -14,7 +14,8 @@
 
 namespace {
 
-enum class Outcome { Held, Busy, Unavailable };
+// Gone: the file went between two looks (its holder ended); worth another try.
+enum class Outcome { Held, Busy, Unavailable, Gone };
 
 struct HeldLock
 {
@@ -43,29 +44,70 @@ bool sameFile(const struct stat &a, const struct stat &b)
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
+// Opens the lock file at `name`, creating it when there is none; -1 with `outcome` set when
+// it cannot be used.
+int openLockFile(const QByteArray &name, Outcome *outcome)
+{
+    // Only a file this run has just made is given the mode every user of the installation
+    // needs: an existing one may be another name of a file that is no lock at all (a second
+    // link to this user's private file, made by someone who can write to the folder).
+    int fd = ::open(name.constData(), O_RDONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd >= 0) {
+        ::fchmod(fd, 0644); // whatever this user's umask
+        return fd;
+    }
+    if (errno != EEXIST) {
+        // The folder is closed to this user, who cannot change the installation's files either.
+        qDebug() << "lock file cannot be made:" << name << ::strerror(errno);
+        *outcome = Outcome::Unavailable;
+        return -1;
+    }
+    struct stat named;
+    if (::lstat(name.constData(), &named) == 0 && !S_ISREG(named.st_mode)) {
+        // A link, a pipe or a device under the name: none is followed or opened. Going on
+        // without the lock could let a second run install under this one.
+        qDebug() << "lock file is no plain file:" << name;
+        *outcome = Outcome::Busy;
+        return -1;
+    }
+    // Another user's run makes its file readable for all right after creating it: a file
+    // that cannot be read yet is held, or about to be.
+    for (int wait = 0; wait < 20; ++wait) {
+        fd = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd >= 0 || errno != EACCES)
+            break;
+        ::usleep(10000);
+    }
+    if (fd < 0) {
+        const int reason = errno;
+        if (reason == ENOENT) {
+            *outcome = Outcome::Gone;
+            return -1;
+        }
+        qDebug() << "lock file cannot be opened:" << name << ::strerror(reason);
+        *outcome = Outcome::Busy;
+    }
+    return fd;
+}
+
 Outcome take(const QString &path, HeldLock *held)
 {
     const QByteArray name = QFile::encodeName(path);
     // A holder that ends removes the file right after it has given the lock up: a lock taken
     // on the file it removed would keep nobody out, so the name must still lead to it.
     for (int attempt = 0; attempt < 10; ++attempt) {
-        // Another user who can write to the folder may have put a link, a pipe or a device
-        // under the name: none is followed or opened as a lock.
-        const int fd = ::open(name.constData(),
-                              O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
-        if (fd < 0) {
-            qDebug() << "lock file cannot be opened:" << path << ::strerror(errno);
-            return Outcome::Unavailable;
-        }
+        Outcome refused = Outcome::Busy;
+        const int fd = openLockFile(name, &refused);
+        if (refused == Outcome::Gone)
+            continue;
+        if (fd < 0)
+            return refused;
         struct stat opened;
         if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
             qDebug() << "lock file is no plain file:" << path;
             ::close(fd);
-            return Outcome::Unavailable;
+            return Outcome::Busy;
         }
-        // Every user of the installation must be able to open it, whatever this one's umask.
-        if (opened.st_uid == ::geteuid())
-            ::fchmod(fd, 0644);
         if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
             ::close(fd);
             return Outcome::Busy;

@@ -6,12 +6,16 @@
 // that holds them, so the file a killed run leaves keeps nobody out.
 //
 // The installation's lock file is shared with other users: it is opened without following
-// links, only as a plain file, and made readable by all (the lock needs no more). Where this
-// user cannot create it (an installation it cannot write to), the run goes on with the work
-// folder's lock alone: it cannot change the installation's files either.
+// links, only as a plain file, and only a file this run creates is made readable by all (the
+// lock needs no more); an existing one keeps its mode. A name that holds anything else, or a
+// file this user may not open, counts as held: going on without the lock could let a second
+// run install under another. Where this user cannot create the file (an installation it
+// cannot write to), the run goes on with the work folder's lock alone: it cannot change the
+// installation's files either.
 //
-// Process-wide; called from the main thread at start-up and from the worker thread right
-// before a new updater takes the run over.
+// Process-wide; called from the main thread at start-up (by both stages: the first stage
+// holds the locks while it refills the deploy folder) and from the worker thread right before
+// a new updater takes the run over.
 
 #include <QString>
 

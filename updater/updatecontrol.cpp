@@ -24,6 +24,16 @@ UpdateControl::UpdateControl(QObject *parent)
     init();
 }
 
+UpdateControl::~UpdateControl()
+{
+    // Every other end of a run starts the client itself; a run given up by the user while it
+    // fetched the installer after a failed install would leave the user without one.
+    if (programsStopped) {
+        qDebug() << "run ends without an update, the client starts again";
+        callQuorvelRun();
+    }
+}
+
 void UpdateControl::init()
 {
     downloadControl = new DownloadControl(this);

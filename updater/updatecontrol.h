@@ -72,6 +72,9 @@ public:
     };
 
     explicit UpdateControl(QObject *parent = nullptr);
+    // Starts the client again when the run stopped it and ends without anything that will
+    // (the user left the update while it waited): called once the worker thread has ended.
+    ~UpdateControl() override;
 
     // Begins the run; the only call made from the GUI thread.
     void start();
@@ -161,7 +164,8 @@ private:
     QString fixPacketPath;
     int restartCount = 0;
     int redirectCount = 0;
-    // The client and its companions were stopped and nothing has started them since.
+    // The client and its companions were stopped and nothing has started them since, nor
+    // taken over starting them (the installer, a new updater).
     bool programsStopped = false;
     // The unpacked folder the running (or last successful) install copies; empty before one.
     QString installedFolder;
@@ -170,7 +174,8 @@ private:
     FolderInstall::Failure installFailure = FolderInstall::Failure::None;
     QString installFailurePath;
     // Installed files that a given-up install could not put back, each with the name of its
-    // kept file; emptied by an install that completes.
+    // kept file ("settings.ini" with none: its content was only held by the run); emptied by
+    // an install that completes.
     QList<QPair<QString, QString>> notRestored;
     // "settings.ini" as it was before modifySettings changed it, to put back when the install
     // is given up after it; `settingsEdited` tells that it was changed.

@@ -184,12 +184,18 @@ void UpdateControl::analyzeFixUpdatePacket()
         qDebug() << program << programArguments;
         if (QProcess::startDetached(program, programArguments)) {
             qDebug() << "start fixupdater success";
+            programsStopped = false; // the new updater's run ends with the client
             emit updateExitSignal();
             return;
         }
     }
-    // No new updater took the run over: this one goes on and holds the locks again.
-    RunLock::acquire(installPath, workDir);
+    // No new updater took the run over: this one goes on, but only with the locks held again.
+    // A run that took the installation in the meantime (of this user or another) has it now.
+    if (!RunLock::acquire(installPath, workDir)) {
+        qDebug() << "another update run holds the installation or the work folder, this one ends";
+        emit updateExitSignal();
+        return;
+    }
     emitStep(StepFixUpdatePacketError, tr("Call new updater error"));
     startDownloadInstaller();
 }
@@ -294,8 +300,11 @@ bool UpdateControl::installFiles(QString dir)
             ? settingsPath()
             : install.failedPath();
         notRestored += install.notRestored();
-        if (settingsEdited && !saveSettings(settingsBefore))
+        if (settingsEdited && !saveSettings(settingsBefore)) {
             qDebug() << "settings cannot be put back:" << settingsPath();
+            // Kept nowhere but in this run: the notice names the file as one not put back.
+            notRestored.append({ settingsPath(), QString() });
+        }
         settingsEdited = false;
         return false;
     }
@@ -311,35 +320,41 @@ QString UpdateControl::installFailureText() const
     const QString path = QDir::toNativeSeparators(installFailurePath);
     switch (installFailure) {
     case FolderInstall::Failure::None:
-        break;
+        return QString();
     case FolderInstall::Failure::DiskFull:
-        text = tr("There is not enough free space on the disk of %1 to install the update. "
-                  "The installed version was kept.")
+        text = tr("There is not enough free space on the disk of %1 to install the update.")
                    .arg(path);
         break;
     case FolderInstall::Failure::FileInUse:
-        text = tr("The update could not replace %1: the file is in use or cannot be written. "
-                  "The installed version was kept.")
+        text = tr("The update could not replace %1: the file is in use or cannot be written.")
                    .arg(path);
         break;
     case FolderInstall::Failure::PackageDamaged:
-        text = tr("The update package is damaged: %1 cannot be read. "
-                  "The installed version was kept.")
-                   .arg(path);
+        text = tr("The update package is damaged: %1 cannot be read.").arg(path);
         break;
     case FolderInstall::Failure::LastStepFailed:
-        text = tr("The client's settings %1 could not be saved. "
-                  "The installed version was kept.")
-                   .arg(path);
+        text = tr("The client's settings %1 could not be saved.").arg(path);
         break;
     }
+    // Saying that the installed version was kept is only true when every file went back.
+    if (notRestored.isEmpty()) {
+        text += QLatin1Char(' ') + tr("The installed version was kept.");
+        return text;
+    }
+    text += QLatin1Char(' ')
+        + tr("The installed version was put back, except for the files named below.");
     // A file that could not be put back keeps the update's version; its own is not lost.
     for (const auto &kept : notRestored) {
-        text += QLatin1Char('\n')
-            + tr("%1 could not be put back: its installed version is kept as %2.")
-                  .arg(QDir::toNativeSeparators(kept.first), QDir::toNativeSeparators(kept.second));
+        text += QLatin1Char('\n');
+        if (kept.second.isEmpty())
+            text += tr("%1 could not be put back: it holds the update's edits.")
+                        .arg(QDir::toNativeSeparators(kept.first));
+        else
+            text += tr("%1 could not be put back: its installed version is kept as %2.")
+                        .arg(QDir::toNativeSeparators(kept.first),
+                             QDir::toNativeSeparators(kept.second));
     }
-    return text.trimmed();
+    return text;
 }
 
 void UpdateControl::installFailed()
@@ -565,6 +580,7 @@ void UpdateControl::analyzeInstaller()
         return;
     }
     if (callInstallerRun()) {
+        programsStopped = false; // the installer starts the client when it is done
         emit updateExitSignal();
         return;
     }

@@ -45,8 +45,20 @@ int UpdaterStartup::run(const QStringList &arguments)
 
 int UpdaterStartup::runFirstStage(const QStringList &arguments)
 {
+    // The deploy folder is emptied and refilled: never under a second stage that runs from it
+    // (of this user or another), nor under another first stage's copy. The run that holds the
+    // installation ends the update; a second stage started now would end at once.
+    const ExtractArguments *run = ExtractArguments::instance();
+    if (!RunLock::acquire(run->installPath, run->workDir)) {
+        qDebug() << "another update run holds the installation or the work folder, the "
+                    "self-copy is left alone";
+        return 0;
+    }
     PrepareRunEnvirment *prepare = PrepareRunEnvirment::instance();
-    if (prepare->copy() && prepare->callUpdater()) {
+    const bool copied = prepare->copy();
+    // The copy takes the locks itself when it starts.
+    RunLock::release();
+    if (copied && prepare->callUpdater()) {
         qDebug() << "call updater success";
         return 0;
     }

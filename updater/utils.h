@@ -49,7 +49,9 @@ public:
     // FolderInstall); a target in use is moved aside under a leftover name. False when `from`
     // is missing or at the first failure, and then `to` is as it was.
     static bool copyFolder(const QString &from, const QString &to);
-    // Copies one file (or link) the same way, creating the target's folder.
+    // Copies one file (or link), creating the target's folder: the copy is made beside the
+    // target under a leftover name and renamed over it, so that a failed or killed copy
+    // leaves the target as it was.
     static bool copyFile(const QString &from, const QString &to);
     // Deletes, below `folder`, every file whose suffix is "patch" or begins with the leftover
     // word.

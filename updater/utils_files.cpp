@@ -37,6 +37,29 @@ bool sameContent(const QString &a, const QString &b)
     return !md5.isEmpty() && md5 == Utils::fileMd5(b);
 }
 
+// Copies `from` into the new file `to` (never over an existing one) with the source's
+// permissions; false, with `to` possibly cut short, when a read or a write fails.
+bool writeWholeCopy(const QString &from, const QString &to)
+{
+    QFile in(from);
+    QFile out(to);
+    if (!in.open(QIODevice::ReadOnly)
+        || !out.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
+        return false;
+    QByteArray buffer(1024 * 1024, Qt::Uninitialized);
+    for (;;) {
+        const qint64 got = in.read(buffer.data(), buffer.size());
+        if (got < 0)
+            return false;
+        if (got == 0)
+            break;
+        if (Utils::writeFileData(out, buffer.constData(), got) != got)
+            return false;
+    }
+    out.setPermissions(in.permissions());
+    return true;
+}
+
 Utils::FileWriter &fileWriter()
 {
     static Utils::FileWriter writer;
@@ -137,29 +160,28 @@ bool Utils::copyFile(const QString &from, const QString &to)
 {
     if (from.isEmpty())
         return false;
-    if (QFileInfo::exists(to)) {
-        if (sameContent(to, from))
-            return true;
-        QFile::remove(to);
-    }
-    const QString aside = to + QLatin1Char('.') + leftoverMarker();
-    if (QFileInfo::exists(to) && !QFile::rename(to, aside))
-        qDebug() << "rename failed:" << aside;
+    if (QFileInfo::exists(to) && sameContent(to, from))
+        return true;
     QDir().mkpath(QFileInfo(to).absolutePath());
+
+    // The new file is made whole beside its target and renamed over it in one step: a source
+    // that cannot be read, a full disk or a kill leaves the target as it was, never missing.
+    QString temporary;
+    do
+        temporary = to + QLatin1Char('.') + leftoverMarker();
+    while (QFileInfo::exists(temporary) || QFileInfo(temporary).isSymLink());
 
     const QFileInfo source(from);
     if (source.isSymLink() || source.isShortcut()) {
-        QFile::remove(to);
-        if (!QFile::link(relativeLinkTarget(source), to)) {
+        if (!QFile::link(relativeLinkTarget(source), temporary) || !renameFile(temporary, to)) {
+            QFile::remove(temporary);
             qDebug() << QStringLiteral("%1 link error").arg(source.symLinkTarget());
             return false;
         }
         return true;
     }
-    const bool copied = QFile::copy(from, to);
-    if (QFileInfo::exists(aside))
-        QFile::remove(aside);
-    if (!copied) {
+    if (!writeWholeCopy(from, temporary) || !renameFile(temporary, to)) {
+        QFile::remove(temporary);
         qDebug() << QStringLiteral("%1 copy failed").arg(to);
         return false;
     }

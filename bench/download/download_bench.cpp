@@ -1,6 +1,9 @@
 // The ranged downloader against curl and aria2c (two connections) on the same package served
 // by nginx on 127.0.0.1: median throughput, CPU seconds per GiB and peak memory of each, the
-// tools taking turns, printed with the ratios ours / peer.
+// tools taking turns, printed with the ratios ours / peer. Beside them the page-cache write
+// limit of the same folder: dd copying the cached package there, with no network at all, the
+// fastest of three copies each round; no downloader can write faster. Every run's file is
+// checked whole (size and MD5).
 //
 //   bench_download [--size-mib 1024] [--runs 5] [--work <folder>]
 
@@ -29,6 +32,7 @@ struct Tool
     QString name;
     QString program;
     QStringList arguments;
+    int attempts = 1; // per round; the fastest counts
     QVector<double> throughput, cpuPerGiB, peak;
 };
 
@@ -78,6 +82,8 @@ int main(int argc, char *argv[])
     const QString target = work.filePath("fetched.bin");
 
     QList<Tool> tools = {
+        Tool("dd (page-cache limit)", "dd",
+             { "if=" + www + "/package.bin", "of=" + target, "bs=1M" }),
         Tool("DownloadControl", application.applicationDirPath() + "/bench_fetch", { url, target }),
         Tool("curl", "curl", { "-s", "-o", target, url }),
         Tool("aria2c -x2 -s2", "aria2c",
@@ -85,18 +91,28 @@ int main(int argc, char *argv[])
                work.path(), "-o", "fetched.bin", url }),
     };
 
+    tools.first().attempts = 3;
     int status = 0;
     for (int run = 0; run < runs; ++run) {
         for (Tool &tool : tools) {
-            QFile::remove(target);
-            ::sync();
-            const Measurement m = runMeasured(tool.program, tool.arguments);
+            // The limit is the best the folder gives: a page-cache copy varies with the
+            // memory the kernel has to reclaim first.
+            Measurement m;
+            for (int attempt = 0; attempt < tool.attempts; ++attempt) {
+                QFile::remove(target);
+                ::sync();
+                const Measurement one = runMeasured(tool.program, tool.arguments);
+                if (attempt == 0 || one.exitCode != 0 || one.wallSeconds < m.wallSeconds)
+                    m = one;
+                if (one.exitCode != 0)
+                    break;
+            }
             if (m.exitCode != 0 || QFileInfo(target).size() != size) {
                 out << tool.name << " failed (exit " << m.exitCode << ")\n";
                 status = 1;
                 continue;
             }
-            if (run == 0 && fileMd5(target) != expectedMd5) {
+            if (fileMd5(target) != expectedMd5) {
                 out << tool.name << " wrote a wrong file\n";
                 status = 1;
             }
@@ -112,21 +128,27 @@ int main(int argc, char *argv[])
     nginx.stop();
 
     out << "\n"
-        << qSetFieldWidth(18) << Qt::left << "tool"
+        << qSetFieldWidth(24) << Qt::left << "tool"
         << "MiB/s"
         << "CPU s/GiB"
         << "peak MiB" << qSetFieldWidth(0) << "\n";
     for (const Tool &tool : tools) {
-        out << qSetFieldWidth(18) << tool.name << median(tool.throughput) << median(tool.cpuPerGiB)
+        out << qSetFieldWidth(24) << tool.name << median(tool.throughput) << median(tool.cpuPerGiB)
             << *std::max_element(tool.peak.begin(), tool.peak.end()) << qSetFieldWidth(0) << "\n";
     }
-    const Tool &ours = tools.at(0), &curl = tools.at(1), &aria = tools.at(2);
-    out << "\nthroughput ours/aria2c: " << median(ours.throughput) / median(aria.throughput)
+    const Tool &limit = tools.at(0), &ours = tools.at(1), &curl = tools.at(2), &aria = tools.at(3);
+    out << "\nthroughput ours/page-cache limit: "
+        << median(ours.throughput) / median(limit.throughput) << " (goal >= 0.8)"
+        << "\nthroughput curl/page-cache limit: "
+        << median(curl.throughput) / median(limit.throughput)
+        << "\nthroughput aria2c/page-cache limit: "
+        << median(aria.throughput) / median(limit.throughput)
+        << "\nthroughput ours/aria2c: " << median(ours.throughput) / median(aria.throughput)
         << " (goal >= 0.95)\n"
         << "CPU ours/curl: " << median(ours.cpuPerGiB) / median(curl.cpuPerGiB)
         << " (goal <= 1.2)\n"
         << "peak memory ours: " << *std::max_element(ours.peak.begin(), ours.peak.end())
-        << " MiB (goal < 64); ours/curl "
+        << " MiB (goal <= 32); ours/curl "
         << *std::max_element(ours.peak.begin(), ours.peak.end())
             / *std::max_element(curl.peak.begin(), curl.peak.end())
         << ", ours/aria2c "

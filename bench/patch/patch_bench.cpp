@@ -1,7 +1,9 @@
 // The patcher against Debian's bspatch on one pair of 100+ MiB builds, and the unpacker against
 // `7zz x` on one archive: median time and peak memory of each, the tools taking turns, printed
-// with the ratios ours / peer. The pair, its patch (bsdiff takes minutes on this size) and the
-// archive are kept in the data folder and reused by later runs.
+// with the ratios ours / peer. Our unpacker is the Lib7z facade, which runs the same 7zz
+// program: that comparison measures the facade's overhead over 7zz, not a second unpacker.
+// The pair, its patch (bsdiff takes minutes on this size) and the archive are kept in the
+// data folder and reused by later runs.
 //
 //   bench_patch [--size-mib 112] [--runs 5] [--data <folder>]
 
@@ -183,7 +185,7 @@ int main(int argc, char *argv[])
 
     const QString unpacked = data + "/unpacked";
     QList<Tool> unpackers = {
-        Tool("Q7z::uncompress", bin + "/bench_unpack_run", { archive, unpacked }),
+        Tool("Q7z facade over 7zz", bin + "/bench_unpack_run", { archive, unpacked }),
         Tool("7zz x", "7zz", { "x", "-y", "-o" + unpacked, archive }),
     };
     out << "\n";
@@ -199,7 +201,7 @@ int main(int argc, char *argv[])
         << *std::max_element(patchers[0].peak.begin(), patchers[0].peak.end())
             / *std::max_element(patchers[1].peak.begin(), patchers[1].peak.end())
         << " (goal <= 1.0)\n"
-        << "unpack time ours/7zz: " << median(unpackers[0].seconds) / median(unpackers[1].seconds)
-        << " (goal <= 1.1)\n";
+        << "unpack time ours/7zz (the facade's overhead over the same 7zz): "
+        << median(unpackers[0].seconds) / median(unpackers[1].seconds) << " (goal <= 1.1)\n";
     return ok ? 0 : 1;
 }

@@ -1,10 +1,17 @@
-// The image road before a homework upload over 20 photo-like 4000 x 3000 JPEGs: our road
-// (load, adjustHomworkImage, save), a plain QImage load/scaled/save, and ImageMagick's
-// `convert -resize '1920x1920>'`, each one process per file, the tools taking turns round by
-// round. Prints the median time of a round over all files, the peak memory of any one file,
-// and the ratios ours / peer. Beside it, without a goal: the encoding rounds and times of
-// our road on 4 photo-like 2400 x 1800 PNGs. The images are made once with ImageMagick and
-// kept in the data folder.
+// The image road before a homework upload over 20 photo-like 4000 x 3000 JPEGs, each tool one
+// process per file, the tools taking turns round by round:
+//   ours             load reduced by the decoder, adjustHomworkImage, save (the upload loop);
+//   previous road    the whole image decoded, adjustHomworkImage, save (what ours replaced);
+//   plain QImage     QImage load, scaled, save;
+//   convert (expert) ImageMagick as one would set it up for this job: the decoder told the
+//                    size the result needs (-define jpeg:size), the same quality (75) and
+//                    chroma sampling (4:2:0) as our encoder's defaults;
+//   convert (naive)  `convert -resize '1920x1920>'` alone: it keeps the source's quality 92
+//                    and decodes the whole image. An extra row, no ratio.
+// Prints the median time of a round over all files, the peak memory of any one file and the
+// bytes written per round, then the ratios. Beside it, without a goal: the encoding rounds and
+// times of our road on 4 photo-like 2400 x 1800 PNGs. The images are made once with
+// ImageMagick and kept in the data folder.
 //
 //   bench_shrink [--runs 3] [--data <folder>]
 
@@ -13,6 +20,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QProcess>
 #include <QSize>
 #include <QStandardPaths>
@@ -31,6 +39,7 @@ struct Tool
     QStringList arguments;
     QVector<double> seconds;
     double peakMiB = 0;
+    qint64 bytes = 0; // written in one round
 };
 
 QStringList fill(const QStringList &pattern, const QString &in, const QString &outFile)
@@ -94,43 +103,66 @@ int main(int argc, char *argv[])
     const QString runner = application.applicationDirPath() + "/bench_shrink_run";
     const QString output = data + "/out";
     QDir().mkpath(output);
+    // The size the result needs, as the decoder hint: what `-resize '1920x1920>'` gives.
+    const QSize photoSize = QImageReader(photos.constFirst()).size();
+    const QSize fitted = photoSize.scaled(1920, 1920, Qt::KeepAspectRatio);
+    const QString hint = QStringLiteral("jpeg:size=%1x%2").arg(fitted.width()).arg(fitted.height());
     QList<Tool> tools = {
-        { "ours (adjustHomworkImage)", runner, { "ours", "%in", "%out" }, {}, 0 },
-        { "plain QImage loop", runner, { "plain", "%in", "%out" }, {}, 0 },
-        { "convert -resize", convert, { "%in", "-resize", "1920x1920>", "%out" }, {}, 0 },
+        { "ours (upload road)", runner, { "ours", "%in", "%out" }, {}, 0, 0 },
+        { "convert (expert)",
+          convert,
+          { "-define", hint, "%in", "-resize", "1920x1920>", "-quality", "75", "-sampling-factor",
+            "2x2,1x1,1x1", "%out" },
+          {},
+          0,
+          0 },
+        { "previous road (full decode)", runner, { "full", "%in", "%out" }, {}, 0, 0 },
+        { "plain QImage loop", runner, { "plain", "%in", "%out" }, {}, 0, 0 },
+        { "convert (naive, extra)", convert, { "%in", "-resize", "1920x1920>", "%out" }, {}, 0, 0 },
     };
     qputenv("QT_QPA_PLATFORM", "offscreen");
     for (int run = 0; run < runs; ++run) {
         for (Tool &tool : tools) {
             double seconds = 0;
+            qint64 bytes = 0;
             for (const QString &photo : photos) {
                 const QString result = output + "/" + QFileInfo(photo).fileName();
                 QFile::remove(result);
                 const Measurement m
                     = runMeasured(tool.program, fill(tool.arguments, photo, result));
-                if (m.exitCode != 0 || !QFileInfo(result).size()) {
-                    out << tool.name << " failed on " << photo << " (exit " << m.exitCode << ")\n";
+                const QSize size = QImageReader(result).size();
+                if (m.exitCode != 0 || size != fitted) {
+                    out << tool.name << " failed on " << photo << " (exit " << m.exitCode
+                        << ", result " << size.width() << "x" << size.height() << ")\n";
                     return 1;
                 }
                 seconds += m.wallSeconds;
+                bytes += QFileInfo(result).size();
                 tool.peakMiB = std::max(tool.peakMiB, m.peakMiB);
             }
             tool.seconds << seconds;
+            tool.bytes = bytes;
             out << "run " << run + 1 << " " << tool.name << ": " << seconds << " s" << Qt::endl;
         }
     }
     out << "\n"
-        << qSetFieldWidth(28) << Qt::left << "tool"
+        << qSetFieldWidth(30) << Qt::left << "tool"
         << "median s (20 files)"
-        << "peak MiB (one file)" << qSetFieldWidth(0) << "\n";
+        << "peak MiB (one file)"
+        << "bytes (20 files)" << qSetFieldWidth(0) << "\n";
     for (const Tool &tool : tools)
-        out << qSetFieldWidth(28) << tool.name << median(tool.seconds) << tool.peakMiB
+        out << qSetFieldWidth(30) << tool.name << median(tool.seconds) << tool.peakMiB << tool.bytes
             << qSetFieldWidth(0) << "\n";
-    const double ours = median(tools[0].seconds);
-    out << "\ntime ours/plain loop: " << ours / median(tools[1].seconds) << " (goal <= 1.6)\n"
-        << "time ours/convert: " << ours / median(tools[2].seconds) << " (goal <= 1.0)\n"
-        << "peak memory ours/plain loop: " << tools[0].peakMiB / tools[1].peakMiB << "\n"
-        << "peak memory ours/convert: " << tools[0].peakMiB / tools[2].peakMiB << "\n";
+    const Tool &ours = tools[0], &expert = tools[1], &previous = tools[2], &plain = tools[3];
+    out << "\ntime ours/convert (expert): " << median(ours.seconds) / median(expert.seconds)
+        << "\nbytes ours/convert (expert): " << double(ours.bytes) / expert.bytes
+        << " (goal <= 1.1)"
+        << "\npeak memory ours/convert (expert): " << ours.peakMiB / expert.peakMiB
+        << "\npeak memory ours/previous road: " << ours.peakMiB / previous.peakMiB
+        << " (goal <= 0.5)"
+        << "\ntime ours/previous road: " << median(ours.seconds) / median(previous.seconds)
+        << "\ntime ours/plain loop: " << median(ours.seconds) / median(plain.seconds)
+        << " (goal <= 1.6)\n";
 
     out << "\n2400 x 1800 PNGs (our road, no goal):\n";
     for (const QString &png : pngs) {

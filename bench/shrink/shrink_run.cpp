@@ -1,6 +1,8 @@
-// bench_shrink_run ours|plain <image> <output>: one image on its way to an upload.
-//   ours:  corekit's loader, HomeworkUtils::adjustHomworkImage with the file's suffix, save
-//          in that format at the default quality (as the page upload loop does);
+// bench_shrink_run ours|full|plain <image> <output>: one image on its way to an upload.
+//   ours:  HomeworkUtils::loadHomeworkImage and saveHomeworkImage with the file's suffix, as
+//          the page upload loop and the editor do;
+//   full:  the road before the decoder reduced JPEGs: corekit's loader (the whole image),
+//          HomeworkUtils::adjustHomworkImage, QPixmap::save at the default quality;
 //   plain: QImage load, scaled to fit 1920 x 1920 (smooth), save.
 // Prints the rounds of the encoding loop (its log lines) and the result's size.
 
@@ -29,6 +31,11 @@ int main(int argc, char *argv[])
     const QString suffix = HomeworkUtils::getFileSuffix(input);
     QSize size;
     if (mode == "ours") {
+        const QPixmap image = HomeworkUtils::loadHomeworkImage(input, suffix);
+        if (!HomeworkUtils::saveHomeworkImage(image, output, suffix))
+            return 1;
+        size = image.size();
+    } else if (mode == "full") {
         const QPixmap image
             = HomeworkUtils::adjustHomworkImage(VunUtils::loadFromPath(input), suffix);
         if (image.isNull() || !image.save(output, suffix.toLatin1().constData()))

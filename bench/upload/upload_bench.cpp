@@ -1,9 +1,14 @@
 // A batch of the 20 photo-like 4000 x 3000 JPEGs of bench_shrink through a homework list
 // page: from the page's imgsUpload call (the pick answered at once) to the page's answer,
 // every photo shrunk and uploaded in turn to the upload endpoint of the test HTTP server.
-// Peer on the same photos and endpoint: `convert -resize '1920x1920>'` then `curl -F` per
-// photo, one after the other. The two take turns run by run; prints the median seconds of
-// each and the ratio ours / peer (goal <= 1.0).
+// Peer on the same photos and endpoint, one photo after the other, set up as one would for
+// the job: `convert -define jpeg:size=<result size> ... -resize '1920x1920>' -quality 75
+// -sampling-factor 2x2,1x1,1x1` (our encoder's quality and chroma) then
+// `curl -H 'Expect:' -F`, which sends at once instead of waiting for an answer to
+// "Expect: 100-continue" that the server never gives. The form without the size hint, the
+// quality and the Expect header stays as an extra row. The tools take turns run by run;
+// prints the median seconds, the bytes sent and the peak memory of each, and the ratios
+// ours / expert peer.
 //
 //   bench_upload [--runs 3] [--data <folder>]
 //
@@ -23,10 +28,12 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTemporaryFile>
 #include <QTextStream>
 #include <QTimer>
 #include <algorithm>
@@ -35,6 +42,35 @@
 namespace {
 
 QTextStream out(stdout);
+
+// This process's resident memory (VmRSS) or its peak (VmHWM) in MiB.
+double ownMiB(const char *field)
+{
+    QFile status("/proc/self/status");
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith(field))
+            return line.mid(qstrlen(field)).trimmed().split(' ').value(0).toDouble() / 1024;
+    }
+    return 0;
+}
+
+// The kernel then counts this process's peak from its present size on.
+void resetOwnPeak()
+{
+    QFile clear("/proc/self/clear_refs");
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
+}
+
+qint64 folderBytes(const QString &folder)
+{
+    qint64 bytes = 0;
+    for (const QFileInfo &file : QDir(folder).entryInfoList(QDir::Files))
+        bytes += file.size();
+    return bytes;
+}
 
 // Runs a program to its end while the event loop (and so the test server) keeps running.
 int run(const QString &program, const QStringList &arguments)
@@ -49,6 +85,20 @@ int run(const QString &program, const QStringList &arguments)
     process.start(program, arguments);
     loop.exec();
     return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+}
+
+// Runs a program as run() does under GNU time and gives its peak resident memory in MiB
+// (0 when it failed). Only for a pass that is not timed: time adds its own start.
+double runPeak(const QString &program, const QStringList &arguments)
+{
+    QTemporaryFile report;
+    if (!report.open())
+        return 0;
+    if (run("/usr/bin/time",
+            QStringList { "-f", "%M", "-o", report.fileName(), program } + arguments)
+        != 0)
+        return 0;
+    return report.readAll().trimmed().toDouble() / 1024;
 }
 
 // As bench_shrink makes its photos: a plasma field with fine noise.
@@ -74,7 +124,10 @@ bool waitFor(const std::function<bool()> &done, int timeoutMs)
 double median(QVector<double> values)
 {
     std::sort(values.begin(), values.end());
-    return values.isEmpty() ? 0 : values.at(values.size() / 2);
+    if (values.isEmpty())
+        return 0;
+    const int middle = values.size() / 2;
+    return values.size() % 2 ? values.at(middle) : (values.at(middle - 1) + values.at(middle)) / 2;
 }
 
 } // namespace
@@ -156,11 +209,76 @@ int main(int argc, char *argv[])
 
     const QString work = QDir::tempPath() + "/vun-bench-upload";
     QDir().mkpath(work);
-    QVector<double> ours, peer;
+    const QString endpoint = server.url("/homework/upload").toString();
+    // The size the result needs, as the decoder hint: what `-resize '1920x1920>'` gives.
+    const QSize fitted
+        = QImageReader(photos.constFirst()).size().scaled(1920, 1920, Qt::KeepAspectRatio);
+    const QString hint = QStringLiteral("jpeg:size=%1x%2").arg(fitted.width()).arg(fitted.height());
+    struct Peer
+    {
+        QString name;
+        QStringList convert; // "%in" and "%out" are replaced
+        QStringList curl; // before the form field
+        QVector<double> seconds;
+        qint64 bytes = 0;
+        double peakMiB = 0;
+    };
+    QList<Peer> peers = {
+        { "convert (expert) + curl -H 'Expect:'",
+          { "-define", hint, "%in", "-resize", "1920x1920>", "-quality", "75", "-sampling-factor",
+            "2x2,1x1,1x1", "%out" },
+          { "-sS", "-o", "/dev/null", "-H", "Expect:" },
+          {},
+          0,
+          0 },
+        { "convert -resize + curl -F (naive, extra)",
+          { "%in", "-resize", "1920x1920>", "%out" },
+          { "-sS", "-o", "/dev/null" },
+          {},
+          0,
+          0 },
+    };
+    const auto fill = [](QStringList pattern, const QString &in, const QString &result) {
+        pattern.replaceInStrings("%in", in);
+        pattern.replaceInStrings("%out", result);
+        return pattern;
+    };
+    // One peer batch; with `measure`, each program under GNU time for its peak and not timed.
+    const auto runPeer = [&](Peer &tool, bool measure) {
+        QDir(work).removeRecursively();
+        QDir().mkpath(work);
+        server.clearRequests();
+        for (const QString &photo : photos) {
+            const QString shrunk = work + "/" + QFileInfo(photo).fileName();
+            const QStringList convertArguments = fill(tool.convert, photo, shrunk);
+            const QStringList curlArguments
+                = tool.curl + QStringList { "-F", "file=@" + shrunk, endpoint };
+            if (measure) {
+                const double a = runPeak(convert, convertArguments);
+                const double b = runPeak(curl, curlArguments);
+                if (a == 0 || b == 0)
+                    return false;
+                tool.peakMiB = std::max({ tool.peakMiB, a, b });
+            } else if (run(convert, convertArguments) != 0 || run(curl, curlArguments) != 0) {
+                return false;
+            }
+        }
+        tool.bytes = folderBytes(work);
+        return server.requests("POST", "/homework/upload").size() == photos.size();
+    };
+
+    const QString temp
+        = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + "/homework/temp";
+    QVector<double> ours;
+    qint64 oursBytes = 0;
+    double oursPeakMiB = 0, oursBeforeMiB = 0;
     for (int r = 0; r < runs; ++r) {
         server.clearRequests();
+        QDir(temp).removeRecursively();
         view->page()->runJavaScript("document.title = 'ready'");
         waitFor([view] { return view->title() == "ready"; }, 5000);
+        const double before = ownMiB("VmRSS:");
+        resetOwnPeak();
         QElapsedTimer clock;
         clock.start();
         view->page()->runJavaScript("hw.imgsUpload('{\"max\":20}', 'upload')");
@@ -170,35 +288,50 @@ int main(int argc, char *argv[])
             return 1;
         }
         ours << clock.elapsed() / 1000.0;
+        const double peak = ownMiB("VmHWM:");
+        if (peak > oursPeakMiB) {
+            oursPeakMiB = peak;
+            oursBeforeMiB = before;
+        }
+        oursBytes = folderBytes(temp);
         if (server.requests("POST", "/homework/upload").size() != photos.size()) {
             out << "uploads missing\n";
             return 1;
         }
-
-        server.clearRequests();
-        clock.restart();
-        const QString endpoint = server.url("/homework/upload").toString();
-        for (const QString &photo : photos) {
-            const QString shrunk = work + "/" + QFileInfo(photo).fileName();
-            if (run(convert, { photo, "-resize", "1920x1920>", shrunk }) != 0
-                || run(curl, { "-sS", "-o", "/dev/null", "-F", "file=@" + shrunk, endpoint })
-                    != 0) {
-                out << "peer failed on " << photo << "\n";
+        out << "run " << r + 1 << ": ours " << ours.last() << " s";
+        for (Peer &tool : peers) {
+            clock.restart();
+            if (!runPeer(tool, false)) {
+                out << "\n" << tool.name << " failed\n";
                 return 1;
             }
+            tool.seconds << clock.elapsed() / 1000.0;
+            out << ", " << tool.name << " " << tool.seconds.last() << " s";
         }
-        peer << clock.elapsed() / 1000.0;
-        if (server.requests("POST", "/homework/upload").size() != photos.size()) {
-            out << "peer uploads missing\n";
+        out << Qt::endl;
+    }
+    for (Peer &tool : peers) {
+        if (!runPeer(tool, true)) {
+            out << tool.name << " failed under time\n";
             return 1;
         }
-        out << "run " << r + 1 << ": ours " << ours.last() << " s, convert + curl " << peer.last()
-            << " s" << Qt::endl;
     }
     QDir(work).removeRecursively();
+
     out << "\nbatch of " << photos.size() << " photos, median of " << runs << " runs\n"
-        << "ours (upload loop, pick to answer): " << median(ours) << " s\n"
-        << "convert -resize + curl -F per photo: " << median(peer) << " s\n"
-        << "time ours/peer: " << median(ours) / median(peer) << " (goal <= 1.0)\n";
+        << qSetFieldWidth(44) << Qt::left << "tool"
+        << "median s"
+        << "bytes sent (20 files)" << qSetFieldWidth(0) << "peak MiB\n"
+        << qSetFieldWidth(44) << "ours (upload loop, pick to answer)" << median(ours) << oursBytes
+        << qSetFieldWidth(0) << oursPeakMiB << " (the whole client process; "
+        << oursPeakMiB - oursBeforeMiB << " above its size before the batch)\n";
+    for (const Peer &tool : peers)
+        out << qSetFieldWidth(44) << tool.name << median(tool.seconds) << tool.bytes
+            << qSetFieldWidth(0) << tool.peakMiB << " (largest of one convert or curl)\n";
+    const Peer &expert = peers.first();
+    out << "\ntime ours/expert peer: " << median(ours) / median(expert.seconds)
+        << " (goal <= 0.5)\n"
+        << "bytes ours/expert peer: " << double(oursBytes) / expert.bytes << " (goal <= 1.1)\n"
+        << "time ours/naive peer (extra): " << median(ours) / median(peers.last().seconds) << "\n";
     return 0;
 }

@@ -36,8 +36,9 @@ public:
 
     // Upload the crash dumps (AppData + "/dump") or the log files (AppData + "/log") to the
     // log-upload address (setting "logUploadUrl") on the calling thread's event loop, and
-    // return at once. While an upload runs it holds "dumpfile.lock" or "logfile.lock" in
-    // QDir::tempPath(); false when that lock is already held (an upload is running) or
+    // return at once. While an upload runs it holds "dumpfile.lock" or "logfile.lock" in a
+    // folder of the user's own (the runtime folder, else AppData: dumpLockPath(),
+    // logLockPath()); false when that lock is already held (an upload is running) or
     // nothing is to be sent. Uploaded dumps and their log copies are deleted; log files
     // stay. `flags` is passed on to the server as it is.
     static bool uploadDumpFiles(quint64 uid, const QString &account, const QString &extra,

@@ -13,8 +13,9 @@
 #include <QObject>
 #include <QString>
 
-// The cloud disks.
-enum CLOUD_DISK_TYPE { CLOUD_DISK_PERSONAL = 1, CLOUD_DISK_COMPANY = 2 };
+// The cloud disks. The type is fixed: the values come from the server, and one that names
+// no disk must still be a value of the type.
+enum CLOUD_DISK_TYPE : int { CLOUD_DISK_PERSONAL = 1, CLOUD_DISK_COMPANY = 2 };
 Q_DECLARE_METATYPE(CLOUD_DISK_TYPE)
 
 namespace VunEngine {

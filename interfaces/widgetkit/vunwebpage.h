@@ -3,10 +3,16 @@
 //
 // Bridge: objects registered on the page are offered to its scripts (as
 // `new QWebChannel(qt.webChannelTransport, ...)`, with qwebchannel.js injected into every
-// document) only while the main frame shows a document of the trusted origin: scheme, host
-// and port of the address the client itself loaded (VunWebView::loadHtml sets it). A
-// navigation elsewhere switches the page to a channel without objects before the document
-// arrives.
+// document) only while the main frame shows a committed document of the trusted origin:
+// scheme, host and port of the address the client itself loaded (VunWebView::loadHtml sets
+// it). Any main-frame navigation that may end in another document (every request not made
+// by a trusted document for its own origin, every redirect elsewhere) first switches the
+// page to a channel without objects; they come back only once a trusted document has
+// committed. Bridges check documentTrusted() again on every call.
+//
+// Answers to a document: stampDocument() marks the document shown now and returns the mark;
+// runInDocument() runs a script only in a trusted document that carries that mark, so an
+// answer never reaches a document that replaced the one that asked.
 //
 // Open-link policy (setOpenLinkPolicy):
 //   0 OpenInView      every link and new window navigates this view (the default);
@@ -40,6 +46,13 @@ public:
     bool isTrusted(const QUrl &address) const;
     // Whether the current document is offered the bridge.
     bool bridgeOffered() const;
+    // Whether the committed document of the main frame is of the trusted origin.
+    bool documentTrusted() const;
+    // Marks the document shown now; the mark is returned.
+    QString stampDocument();
+    // Runs `script` when the current document is trusted and carries `stamp` (any trusted
+    // document for an empty stamp); false, with a log line, when it is not trusted.
+    bool runInDocument(const QString &stamp, const QString &script);
 
     // Hands an address to the system browser (http and https only); false when refused.
     static bool openExternal(const QUrl &address);
@@ -49,10 +62,12 @@ protected:
     QWebEnginePage *createWindow(WebWindowType type) override;
 
 private:
-    void offerBridgeFor(const QUrl &address);
+    void navigationRequested(const QUrl &address);
+    void offerBridge();
 
     QWebChannel *m_channel; // the registered objects
     QWebChannel *m_emptyChannel; // what other documents reach
     QUrl m_trusted;
     int m_policy = OpenInView;
+    bool m_navigationPending = false; // a navigation that may end in another document
 };

@@ -6,6 +6,7 @@
 #include "widgetkit/waitingspinnerwidget.h"
 
 #include <QDebug>
+#include <QEvent>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -13,20 +14,13 @@ using VunEngine::CoreEngine;
 
 ImCloudDiskWidget::ImCloudDiskWidget(QWidget *parent)
     : QWidget(parent)
-    , webView(new VunWebView(this))
     , spinner(nullptr)
     , loadTimer(new QTimer(this))
     , bridge(nullptr)
 {
-    webView->webPage()->setOpenLinkPolicy(VunWebPage::ForeignOutside);
-    bridge = new ImCloudWebBridge(webView, this);
-    webView->registerObject(bridge, "myCloudDiskWindow");
-    connect(webView, &VunWebView::signalPageLoadFinished, this, &ImCloudDiskWidget::pageLoadFinish);
-
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(webView);
 
     spinner = new WaitingSpinnerWidget(this, true, true);
     spinner->setInnerRadius(4);
@@ -42,6 +36,57 @@ ImCloudDiskWidget::ImCloudDiskWidget(QWidget *parent)
             &ImCloudDiskWidget::basicBreakdownSlot);
     connect(engine, &CoreEngine::signalBasicReconnected, this,
             &ImCloudDiskWidget::basicReconnectedSlot);
+    // The first web view starts the web engine, which takes longer than all the rest of the
+    // main window: it waits for the window's first frame. The window is known once the page
+    // stack has taken the widget in, after this constructor.
+    QMetaObject::invokeMethod(this, &ImCloudDiskWidget::watchFirstFrame, Qt::QueuedConnection);
+}
+
+void ImCloudDiskWidget::watchFirstFrame()
+{
+    if (webView)
+        return;
+    QWidget *top = window();
+    if (top->isVisible() && top != this) {
+        view();
+        return;
+    }
+    watchedWindow = top;
+    top->installEventFilter(this);
+}
+
+bool ImCloudDiskWidget::eventFilter(QObject *watched, QEvent *event)
+{
+    // Made after the frame is on the screen, not inside its painting.
+    if (watched == watchedWindow && event->type() == QEvent::Paint) {
+        watchedWindow->removeEventFilter(this);
+        watchedWindow.clear();
+        QMetaObject::invokeMethod(
+            this, [this] { view(); }, Qt::QueuedConnection);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+VunWebView *ImCloudDiskWidget::view()
+{
+    if (webView)
+        return webView;
+    if (watchedWindow) {
+        watchedWindow->removeEventFilter(this);
+        watchedWindow.clear();
+    }
+    webView = new VunWebView(this);
+    webView->webPage()->setOpenLinkPolicy(VunWebPage::ForeignOutside);
+    bridge = new ImCloudWebBridge(webView, this);
+    webView->registerObject(bridge, "myCloudDiskWindow");
+    connect(webView, &VunWebView::signalPageLoadFinished, this, &ImCloudDiskWidget::pageLoadFinish);
+    layout()->addWidget(webView);
+    spinner->raise();
+    if (pageWanted) {
+        pageWanted = false;
+        loadPage();
+    }
+    return webView;
 }
 
 void ImCloudDiskWidget::setLoadTimeout(int ms)
@@ -52,6 +97,15 @@ void ImCloudDiskWidget::setLoadTimeout(int ms)
 void ImCloudDiskWidget::setCloudDiskType(CLOUD_DISK_TYPE type)
 {
     this->type = type;
+    if (!webView) {
+        pageWanted = true;
+        return;
+    }
+    loadPage();
+}
+
+void ImCloudDiskWidget::loadPage()
+{
     const QString page = CoreEngine::instance()->getCloudDiskPage(type, 0, 0);
     qInfo().noquote() << "---im clouddisk print:" << page;
     webView->loadHtml(page);
@@ -65,6 +119,13 @@ void ImCloudDiskWidget::reloadCloudDisk()
 
 void ImCloudDiskWidget::refreshWebpage()
 {
+    // Shown before its view was made: the view loads the page once.
+    if (!webView) {
+        pageWanted = true;
+        view();
+        startLoading();
+        return;
+    }
     const bool loaded = webView->isLoadedFinished();
     qInfo().noquote() << QString("---im clouddisk print: %1 loadFinish flag %2")
                              .arg(webView->url().toString())
@@ -79,7 +140,9 @@ void ImCloudDiskWidget::refreshWebpage()
 
 void ImCloudDiskWidget::resetCloudDisk()
 {
-    webView->resetLoadedFinishedFlag();
+    // A view not made yet has loaded nothing.
+    if (webView)
+        webView->resetLoadedFinishedFlag();
 }
 
 void ImCloudDiskWidget::startLoading()
@@ -111,7 +174,7 @@ void ImCloudDiskWidget::timeOutSlot()
         retryCount = 0;
         return;
     }
-    if (!webView->isLoadedFinished()) {
+    if (!webView || !webView->isLoadedFinished()) {
         reloadCloudDisk();
         startLoading();
         ++retryCount;

@@ -3,9 +3,13 @@
 // "myCloudDiskWindow", a busy indicator and a 10-second load watch. Only documents of the
 // page's own origin reach the bridge. A lost server link makes the next refresh reload the
 // page; a restored link reloads it. Owned by the cloud-disk page; GUI thread.
+// The web view (and with the first one the web engine) is made once the window that holds
+// the widget has painted its first frame, or earlier when view() is asked for; a page asked
+// for before that loads then.
 
 #include "enginecore/coreengine.h"
 
+#include <QPointer>
 #include <QWidget>
 
 class ImCloudWebBridge;
@@ -27,10 +31,11 @@ public:
     // Tests check the watch's rule with a shorter one; the product keeps kLoadTimeoutMs.
     void setLoadTimeout(int ms);
 
-    // Loads the page of a disk type.
+    // Loads the page of a disk type (once the view exists).
     void setCloudDiskType(CLOUD_DISK_TYPE type);
     CLOUD_DISK_TYPE cloudDiskType() const { return type; }
-    VunWebView *view() const { return webView; }
+    // The page's view, made now when it does not exist yet.
+    VunWebView *view();
 
     // Called by the bridge with the page's values.
     void forwardDownloadFile(const QString &fileId, const QString &sourceUrl,
@@ -54,11 +59,19 @@ private slots:
     void stopLoading();
     void timeOutSlot();
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
-    VunWebView *webView;
+    void watchFirstFrame();
+    void loadPage();
+
+    VunWebView *webView = nullptr;
     CLOUD_DISK_TYPE type = CLOUD_DISK_PERSONAL;
     WaitingSpinnerWidget *spinner;
     QTimer *loadTimer;
     int retryCount = 0;
     ImCloudWebBridge *bridge;
+    bool pageWanted = false; // setCloudDiskType ran before the view existed
+    QPointer<QWidget> watchedWindow;
 };

@@ -41,6 +41,8 @@ ImCloudDiskWidget *ImCloudWebBridge::disk() const
 void ImCloudWebBridge::downloadFile(const QString &fileId, const QString &sourceUrl,
                                     const QString &fileName, const QString &iconBase64Data)
 {
+    if (!admit("downloadFile"))
+        return;
     QPointer<ImCloudDiskWidget> target(disk());
     if (!target)
         return;
@@ -55,6 +57,8 @@ void ImCloudWebBridge::downloadFile(const QString &fileId, const QString &source
 
 void ImCloudWebBridge::shareFile(const QString &data)
 {
+    if (!admit("shareFile"))
+        return;
     QPointer<ImCloudDiskWidget> target(disk());
     if (!target)
         return;
@@ -70,6 +74,8 @@ void ImCloudWebBridge::shareFile(const QString &data)
 void ImCloudWebBridge::previewFile(const QString &fileId, const QString &uid,
                                    const QString &fileName)
 {
+    if (!admit("previewFile"))
+        return;
     quint64 file = 0;
     quint64 user = 0;
     if (!parseId(fileId, file) || !parseId(uid, user)) {

@@ -271,9 +271,9 @@ bool SettingsWidget::checkUploadLog()
 {
     QThread::sleep(1);
     // Each upload holds its lock while it runs: taking both means both have ended.
-    QLockFile dumpLock(QDir::temp().filePath(QStringLiteral("dumpfile.lock")));
+    QLockFile dumpLock(VunUtils::dumpLockPath());
     const bool dumps = takeLock(dumpLock, "upload dump file complete", "upload dump file timeout");
-    QLockFile logLock(QDir::temp().filePath(QStringLiteral("logfile.lock")));
+    QLockFile logLock(VunUtils::logLockPath());
     const bool logs = takeLock(logLock, "upload log file complete", "upload log file timeout");
     return dumps && logs;
 }

@@ -164,14 +164,28 @@ bool VunUtils::uploadDebugFiles(quint64 uid, const QString &account, const QStri
     return dumps || logs;
 }
 
+// The locks say "an upload of this user runs". In the shared temporary folder another user
+// could create them first and block every upload (or two users would block each other), so
+// they live in a folder only this user can enter: the runtime folder, which Qt accepts only
+// when it is the user's own and 0700, else the data folder.
+static QString uploadLockFolder()
+{
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (folder.isEmpty()) {
+        folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+        QDir().mkpath(folder);
+    }
+    return folder;
+}
+
 QString VunUtils::dumpLockPath()
 {
-    return QDir::temp().filePath(QStringLiteral("dumpfile.lock"));
+    return QDir(uploadLockFolder()).filePath(QStringLiteral("dumpfile.lock"));
 }
 
 QString VunUtils::logLockPath()
 {
-    return QDir::temp().filePath(QStringLiteral("logfile.lock"));
+    return QDir(uploadLockFolder()).filePath(QStringLiteral("logfile.lock"));
 }
 
 bool VunUtils::processExist(qint64 pid, const QString &exeName)

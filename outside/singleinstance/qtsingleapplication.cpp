@@ -12,30 +12,72 @@
 #include <QStandardPaths>
 #include <QTimer>
 #include <QtEndian>
+#include <cerrno>
+#include <cstring>
+#include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
 const int watchIntervalMs = 1000;
 
-// The user's runtime folder is created 0700 by Qt; without one, a folder of our own with
-// the same rights.
-QString privateFolder()
+// A folder only this user can enter: exactly what lstat shows, not what was asked for, since
+// another user may have made it first (the temporary folder is shared) or put a link there.
+bool ownedPrivateFolder(const QString &folder)
 {
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (folder.isEmpty()) {
-        folder = QDir::tempPath() + QStringLiteral("/instances-%1").arg(getuid());
-        QDir().mkpath(folder);
-        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    }
-    return folder;
+    struct stat info
+    {
+    };
+    if (lstat(QFile::encodeName(folder).constData(), &info) != 0)
+        return false;
+    return S_ISDIR(info.st_mode) && info.st_uid == getuid() && (info.st_mode & 07777) == 0700;
 }
 
+// The user's runtime folder, which Qt accepts only when it is the user's own and 0700.
+// Without one (unset, or refused because somebody else made it), a folder of the shared
+// temporary folder made here with the same rights; if that name is taken by anything but
+// such a folder, a folder under the user's own data location.
+QString privateFolder()
+{
+    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (!runtime.isEmpty())
+        return runtime;
+    const QString shared = QDir::tempPath() + QStringLiteral("/instances-%1").arg(getuid());
+    if (mkdir(QFile::encodeName(shared).constData(), 0700) != 0 && errno != EEXIST)
+        qWarning("single instance: cannot make %s: %s", qPrintable(shared), std::strerror(errno));
+    if (ownedPrivateFolder(shared))
+        return shared;
+    qWarning("single instance: %s is not a private folder of this user; using the data folder",
+             qPrintable(shared));
+    const QString own = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
+        + QStringLiteral("/instances");
+    QDir().mkpath(own);
+    chmod(QFile::encodeName(own).constData(), 0700);
+    return own;
+}
+
+bool sameUserListens(const QLocalSocket &socket)
+{
+    ucred peer {};
+    socklen_t size = sizeof(peer);
+    return getsockopt(int(socket.socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0
+        && peer.uid == getuid();
+}
+
+// Whether an instance of this user listens on `serverName`. A listener of another user is
+// not one: it never gets a message, and this instance may take the name over.
 bool answers(const QString &serverName, int timeoutMs)
 {
     QLocalSocket socket;
     socket.connectToServer(serverName);
-    return socket.waitForConnected(timeoutMs);
+    if (!socket.waitForConnected(timeoutMs))
+        return false;
+    if (!sameUserListens(socket)) {
+        qWarning("single instance: %s is served by another user", qPrintable(serverName));
+        return false;
+    }
+    return true;
 }
 
 int remaining(const QDeadlineTimer &deadline)
@@ -145,6 +187,11 @@ bool QtSingleApplication::sendMessage(const QString &message, int timeout)
     socket.connectToServer(m_serverName);
     if (!socket.waitForConnected(remaining(deadline)))
         return false;
+    if (!sameUserListens(socket)) {
+        qWarning("single instance: %s is served by another user; nothing sent",
+                 qPrintable(m_serverName));
+        return false;
+    }
     const QByteArray text = message.toUtf8();
     if (quint32(text.size()) > MessageConnection::maxMessageBytes)
         return false;

@@ -174,18 +174,22 @@ bool VunMessageBox::eventFilter(QObject *watched, QEvent *event)
 {
     // The box has no system frame: the title label drags it.
     if (watched == m_titleLabel) {
-        auto *mouse = static_cast<QMouseEvent *>(event);
+        // Only a mouse event is one: the label gets polish, paint and other events too.
         switch (event->type()) {
-        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonPress: {
+            const auto *mouse = static_cast<QMouseEvent *>(event);
             if (mouse->button() == Qt::LeftButton) {
                 m_dragging = true;
                 m_dragOffset = mouse->globalPos() - frameGeometry().topLeft();
             }
             break;
-        case QEvent::MouseMove:
+        }
+        case QEvent::MouseMove: {
+            const auto *mouse = static_cast<QMouseEvent *>(event);
             if (m_dragging && (mouse->buttons() & Qt::LeftButton))
                 move(mouse->globalPos() - m_dragOffset);
             break;
+        }
         case QEvent::MouseButtonRelease:
             m_dragging = false;
             break;

@@ -39,6 +39,7 @@ inline void checkStalledPageReloadedOnce(HttpTestServer &server, int watchMs)
     stalled.stallAfter = 0;
     server.setResource(CloudDiskTestPage::pagePath(1), stalled);
     ImCloudDiskTabWidget tab;
+    tab.show(); // the pages load after the window's first frame
     ImCloudDiskWidget *personal = tab.diskWidget(1);
     personal->setLoadTimeout(watchMs);
     auto *spinner = personal->findChild<WaitingSpinnerWidget *>();

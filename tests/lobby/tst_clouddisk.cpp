@@ -14,6 +14,7 @@
 #include "pages/imclouddownloadwidget.h"
 #include "testenv.h"
 #include "widgetkit.h"
+#include "widgetkit/vunwebview.h"
 #include "windowaudit.h"
 
 #include <QFileDialog>
@@ -121,6 +122,25 @@ private slots:
         QCOMPARE(tab->stack()->currentIndex(), 1);
         QCOMPARE(disk(1)->view()->url(), server.url(CloudDiskTestPage::pagePath(1)));
         QVERIFY(disk(1)->view()->webPage()->bridgeOffered());
+    }
+
+    // The web views, and with the first one the web engine, wait for the first frame of the
+    // window that holds the page; the pages asked for before then load once.
+    void viewsWaitForTheFirstFrame()
+    {
+        Journal::clear();
+        QWidget window;
+        window.resize(1000, 700);
+        auto *page = new ImCloudDiskTabWidget(&window);
+        QCoreApplication::sendPostedEvents(); // the disks' queued look at their window
+        QCOMPARE(window.findChild<VunWebView *>(), nullptr);
+        const QString personal = server.url(CloudDiskTestPage::pagePath(1)).toString();
+        QCOMPARE(loadsOf(personal), 0);
+
+        window.show();
+        QTRY_COMPARE(window.findChildren<VunWebView *>().size(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(title(page->diskWidget(1)), QStringLiteral("bridge"), 20000);
+        QCOMPARE(loadsOf(personal), 1);
     }
 
     void downloadFile_data()

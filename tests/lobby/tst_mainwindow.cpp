@@ -142,8 +142,8 @@ private slots:
             emit ImSignalObject::instance()->activeSubmodule(QString::fromLatin1(module));
             QVERIFY2(w->findChild<ImStackedWidget *>()->currentWidget()->isVisible(), module);
             QStringList faults = WindowAudit::faults(w);
-            const QStringList belowShortScreen = faults.filter(
-                QRegularExpression("^MainWindow/centralwidget/leftBar[^:]*: lies outside"));
+            const QStringList belowShortScreen = faults.filter(QRegularExpression(
+                "^MainWindow/centralwidget/leftBar[^:]*: (lies outside|cut off by its parent)"));
             for (const QString &fault : belowShortScreen)
                 faults.removeOne(fault);
             QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));

@@ -13,6 +13,19 @@
 using namespace Fixture;
 
 namespace {
+
+// A small PNG of 20000 x 20000 pixels, one bit each: it decodes, into 50 MB; in colour
+// it would take 1.6 GB.
+QByteArray bombPng()
+{
+    QImage image(20000, 20000, QImage::Format_Mono);
+    image.fill(0);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "png");
+    return bytes;
+}
 const QSize kLocalSize(300, 200);
 const QSize kServerSize(640, 480);
 
@@ -162,6 +175,8 @@ private slots:
         QTest::newRow("cut jpeg view") << 200    << qint64(-1)  << qint64(1500) << false << false << QByteArray("jpeg");
         QTest::newRow("cut jpeg edit") << 200    << qint64(-1)  << qint64(1500) << false << true  << QByteArray("jpeg");
         QTest::newRow("empty body")    << 200    << qint64(-1)  << qint64(-1)   << true  << false << QByteArray("png");
+        QTest::newRow("bomb view")     << 200    << qint64(-1)  << qint64(-1)   << false << false << QByteArray("bomb");
+        QTest::newRow("bomb edit")     << 200    << qint64(-1)  << qint64(-1)   << false << true  << QByteArray("bomb");
         // clang-format on
     }
     void failedDownload()
@@ -174,7 +189,9 @@ private slots:
         QFETCH(QByteArray, format);
         HttpTestServer::Resource resource;
         resource.status = status;
-        resource.content = empty ? QByteArray() : imageBytes(kServerSize, Qt::blue, format);
+        resource.content = empty ? QByteArray()
+            : format == "bomb"   ? bombPng()
+                                 : imageBytes(kServerSize, Qt::blue, format);
         // A JPEG cut in its scan data still decodes (grey below the cut): the cut must lie
         // there for the row to mean anything.
         if (bodyLimit > 0)
@@ -182,6 +199,8 @@ private slots:
         resource.resetAfter = resetAfter;
         resource.bodyLimit = bodyLimit;
         const QString name = format == "jpeg" ? "c.jpg" : "c.png";
+        if (format == "bomb")
+            QVERIFY(resource.content.size() < 512 * 1024);
         service.server.setResource("/homework/p/" + name, resource);
 
         QPointer<HomeworkImagePreview> window

@@ -155,6 +155,8 @@ private slots:
         Fixture::writeFile(picture("bigwide.png"),
                            padded(Fixture::imageBytes(QSize(10001, 1), Qt::gray), 26214401));
         Fixture::writeFile(picture("unreadable.jpg"), "this is no image");
+        const QByteArray whole = photo(QSize(640, 480));
+        Fixture::writeFile(picture("cut.jpg"), whole.left(whole.size() * 3 / 5));
         Fixture::writeFile(picture("large.jpg"), photo(QSize(2500, 1875)));
         Fixture::writeFile(picture("vga.jpg"), photo(QSize(640, 480)));
         Fixture::writeFile(picture("mid.jpg"), photo(QSize(1200, 900)));
@@ -229,11 +231,22 @@ private slots:
         QCOMPARE(VunSettings::instance()->getSaveAsFilesPath(), pictures.path());
     }
 
-    // A file that is no image passes the checks; its shrunk image cannot be saved.
+    // A file that is no image passes the checks; its shrunk image cannot be saved. A JPEG
+    // cut in its scan data decodes, grey below the cut, and goes the same way.
+    void unreadableFileEndsTheBatch_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::newRow("no image") << "unreadable.jpg";
+        QTest::newRow("cut jpeg") << "cut.jpg";
+    }
     void unreadableFileEndsTheBatch()
     {
+        QFETCH(QString, file);
         HomeworkWidget *widget = openList();
-        pick({ "unreadable.jpg" });
+        pick({ file });
+        if (file == "cut.jpg")
+            QTest::ignoreMessage(QtInfoMsg,
+                                 qPrintable("homework image cut short: " + picture(file)));
         QTest::ignoreMessage(QtInfoMsg, "homework image save failed");
         eval(widget->getWebView(), "hw.imgsUpload('{\"max\":3}', 'up')");
         QTRY_COMPARE(widget->batchState(), HomeworkBaseWidget::Batch::Idle);

@@ -5,8 +5,12 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QRandomGenerator>
 #include <QStandardPaths>
 #include <QtTest>
+#include <cmath>
 
 namespace {
 QStringList g_messages;
@@ -46,6 +50,66 @@ QPixmap pgmOfSize(qint64 bytes)
         }
     }
     return QPixmap();
+}
+
+// Photo-like content, as a camera gives: smooth shapes and edges from a small random field
+// scaled up, with fine noise over it.
+QImage photo(const QSize &size, quint32 seed)
+{
+    QRandomGenerator random(seed);
+    QImage field(40, 30, QImage::Format_RGB32);
+    for (int y = 0; y < field.height(); ++y)
+        for (int x = 0; x < field.width(); ++x)
+            field.setPixel(x, y, random.generate() | 0xff000000u);
+    QImage image = field.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    for (int y = 0; y < image.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            const int noise = int(random.bounded(25)) - 12;
+            const auto add = [noise](int c) { return qBound(0, c + noise, 255); };
+            line[x] = qRgb(add(qRed(line[x])), add(qGreen(line[x])), add(qBlue(line[x])));
+        }
+    }
+    return image;
+}
+
+// A JPEG file as a phone writes it: an Exif block with the orientation right after the
+// start marker (0 for none).
+QByteArray jpegWithOrientation(const QImage &image, int orientation)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setQuality(92);
+    writer.write(image);
+    if (orientation == 0)
+        return bytes;
+    const QByteArray tiff = QByteArray("MM\x00\x2a\x00\x00\x00\x08", 8)
+        + QByteArray("\x00\x01\x01\x12\x00\x03\x00\x00\x00\x01", 10) + char(0) + char(orientation)
+        + QByteArray(6, '\0');
+    const QByteArray payload = QByteArray("Exif\0\0", 6) + tiff;
+    const int length = payload.size() + 2;
+    return bytes.left(2) + QByteArray("\xff\xe1", 2) + char(length >> 8) + char(length & 0xff)
+        + payload + bytes.mid(2);
+}
+
+double psnr(const QImage &a, const QImage &b)
+{
+    const QImage x = a.convertToFormat(QImage::Format_RGB32);
+    const QImage y = b.convertToFormat(QImage::Format_RGB32);
+    double sum = 0;
+    for (int row = 0; row < x.height(); ++row) {
+        const auto *p = reinterpret_cast<const QRgb *>(x.constScanLine(row));
+        const auto *q = reinterpret_cast<const QRgb *>(y.constScanLine(row));
+        for (int col = 0; col < x.width(); ++col) {
+            const int d[] = { qRed(p[col]) - qRed(q[col]), qGreen(p[col]) - qGreen(q[col]),
+                              qBlue(p[col]) - qBlue(q[col]) };
+            sum += d[0] * d[0] + d[1] * d[1] + d[2] * d[2];
+        }
+    }
+    const double mse = sum / (3.0 * x.width() * x.height());
+    return mse == 0 ? 99 : 10 * std::log10(255.0 * 255.0 / mse);
 }
 
 qint64 pgmSize(const QPixmap &pixmap)
@@ -151,6 +215,85 @@ private slots:
         QCOMPARE(result.width(), 656); // 1000 -> 900 -> 810 -> 729 -> 656
         QVERIFY(pgmSize(result) <= 4194304);
         QVERIFY(pgmSize(result.scaledToWidth(int(result.width() / 0.9) + 1)) > 4194304);
+    }
+
+    // Loading reduced by the decoder gives the image of the full decode and the side rule:
+    // the same size and, to the eye, the same picture.
+    void loadedReducedAsTheFullDecode_data()
+    {
+        QTest::addColumn<QSize>("stored");
+        QTest::addColumn<int>("orientation");
+        QTest::addColumn<QSize>("expected");
+        // clang-format off
+        //                               stored              orientation  expected
+        QTest::newRow("4000x3000")    << QSize(4000, 3000) << 0 << QSize(1920, 1440);
+        QTest::newRow("4032x3024")    << QSize(4032, 3024) << 0 << QSize(1920, 1440);
+        QTest::newRow("4001x3001")    << QSize(4001, 3001) << 0 << QSize(1919, 1440);
+        QTest::newRow("8000x6000")    << QSize(8000, 6000) << 0 << QSize(1920, 1440);
+        QTest::newRow("6400x4800")    << QSize(6400, 4800) << 0 << QSize(1920, 1440);
+        QTest::newRow("3200x2400")    << QSize(3200, 2400) << 0 << QSize(1920, 1440);
+        QTest::newRow("2600x1950")    << QSize(2600, 1950) << 0 << QSize(1920, 1440);
+        QTest::newRow("2100x1575")    << QSize(2100, 1575) << 0 << QSize(1920, 1440);
+        QTest::newRow("2300x1725")    << QSize(2300, 1725) << 0 << QSize(1920, 1440);
+        QTest::newRow("2500x8000")    << QSize(2500, 8000) << 0 << QSize(1920, 6144);
+        QTest::newRow("turned")       << QSize(4000, 3000) << 6 << QSize(1440, 1920);
+        QTest::newRow("below limit")  << QSize(1600, 1200) << 0 << QSize(1600, 1200);
+        // clang-format on
+    }
+    void loadedReducedAsTheFullDecode()
+    {
+        QFETCH(QSize, stored);
+        QFETCH(int, orientation);
+        QFETCH(QSize, expected);
+        const quint32 seed = QRandomGenerator::global()->generate();
+        qInfo() << "photo seed" << seed;
+        const QString path = TestEnv::home() + "/photo.jpg";
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(jpegWithOrientation(photo(stored, seed), orientation));
+        file.close();
+
+        QImageReader full(path);
+        full.setAutoTransform(true);
+        const QPixmap before
+            = HomeworkUtils::adjustHomworkImage(QPixmap::fromImage(full.read()), "jpg");
+        const QPixmap after = HomeworkUtils::loadHomeworkImage(path, "jpg");
+        QCOMPARE(before.size(), expected);
+        QCOMPARE(after.size(), expected);
+        const double db = psnr(before.toImage(), after.toImage());
+        qInfo() << "PSNR" << db << "dB";
+        QVERIFY2(db >= 40, qPrintable(QString::number(db)));
+    }
+
+    void unreadableFileLoadsNull()
+    {
+        const QString path = TestEnv::home() + "/broken.jpg";
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("not an image");
+        file.close();
+        QVERIFY(HomeworkUtils::loadHomeworkImage(path, "jpg").isNull());
+        QVERIFY(HomeworkUtils::loadHomeworkImage(TestEnv::home() + "/missing.jpg", "jpg").isNull());
+    }
+
+    // Optimised Huffman tables make the file smaller and leave every pixel as it was.
+    void savedJpegIsOptimised()
+    {
+        const QPixmap image = QPixmap::fromImage(photo(QSize(1200, 900), 7));
+        const QString plain = TestEnv::home() + "/plain.jpg";
+        const QString saved = TestEnv::home() + "/saved.jpg";
+        QVERIFY(image.save(plain, "jpg"));
+        QVERIFY(HomeworkUtils::saveHomeworkImage(image, saved, "jpg"));
+        QVERIFY2(QFileInfo(saved).size() < QFileInfo(plain).size() * 0.97,
+                 qPrintable(QStringLiteral("%1 vs %2")
+                                .arg(QFileInfo(saved).size())
+                                .arg(QFileInfo(plain).size())));
+        QCOMPARE(QImage(saved), QImage(plain));
+        QVERIFY(HomeworkUtils::saveHomeworkImage(image, TestEnv::home() + "/saved.png", "png"));
+        QCOMPARE(QImage(TestEnv::home() + "/saved.png").size(), image.size());
+        QVERIFY(!HomeworkUtils::saveHomeworkImage(QPixmap(), TestEnv::home() + "/n.jpg", "jpg"));
+        QVERIFY(!HomeworkUtils::saveHomeworkImage(image, TestEnv::home() + "/n.x", "nosuch"));
+        QVERIFY(!QFileInfo::exists(TestEnv::home() + "/n.x"));
     }
 
     void fileSuffix_data()

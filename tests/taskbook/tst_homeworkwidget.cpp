@@ -158,6 +158,9 @@ private slots:
         QTest::newRow("marker")    << QString("%1 %2");
         QTest::newRow("script")    << QString("</script><script>alert(1)</script>");
         QTest::newRow("all")       << (QString("'\\\"\n\r%1</script>") + QChar(0x2028) + QChar(0x2029));
+        QTest::newRow("nul")       << (QString("a") + QChar(0) + "b");
+        QTest::newRow("controls")  << QString::fromUtf8("\t\x01\x1f\x7f end");
+        QTest::newRow("emoji")     << QString::fromUtf8("\xf0\x9f\x98\x80 \xe4\xbd\x9c\xe4\xb8\x9a");
         // clang-format on
     }
     void answersReachThePageExactly()
@@ -180,6 +183,33 @@ private slots:
             QJsonArray { key },
         };
         QTRY_COMPARE(calls(view), expected);
+    }
+
+    // An answer goes to the document that asked: a page that has replaced it, even one of
+    // the same origin, gets nothing, neither the image answer nor the reload notice.
+    void answersOnlyToTheAskingDocument()
+    {
+        HomeworkWidget *widget = openList(true);
+        VunWebView *view = widget->getWebView();
+        QSignalSpy handed(widget, &HomeworkBaseWidget::signalOpenHomeworkImageInClassroom);
+        const QJsonArray list { QJsonObject { { "src", "a.png" }, { "path", "p" } } };
+        const QString view1 = compact(QJsonObject { { "index", 0 }, { "list", list } });
+
+        eval(view, QString("hw.setReloadMainWidgetCbKey('reload-old')"));
+        eval(view, QString("hw.imgsView('%1', 'old')").arg(view1));
+        QTRY_COMPARE(handed.count(), 1);
+        eval(view, "document.title = 'leaving'; location.reload()");
+        QVERIFY(waitForBridge(view));
+        widget->refreshImageArray(list, false);
+        widget->refreshHomework();
+
+        // The new document's own call is answered, and only after the ones above were sent.
+        eval(view, QString("hw.imgsView('%1', 'new')").arg(view1));
+        QTRY_COMPARE(handed.count(), 2);
+        widget->refreshImageArray(list, false);
+        QTRY_VERIFY(!calls(view).isEmpty());
+        QCOMPARE(calls(view),
+                 (QJsonArray { QJsonArray { "new", compact(QJsonObject { { "list", list } }) } }));
     }
 
     // In a classroom the host gets the images; its result answers the key handed over.

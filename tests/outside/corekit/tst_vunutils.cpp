@@ -8,6 +8,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <unistd.h>
 
 namespace {
 
@@ -37,11 +38,6 @@ class TestVunUtils : public QObject
 private slots:
     void initTestCase()
     {
-        // The upload locks live in the temporary folder, shared with every other process.
-        const QString tmp = QDir::homePath() + "/tmp";
-        QVERIFY(QDir().mkpath(tmp));
-        qputenv("TMPDIR", tmp.toLocal8Bit());
-        QVERIFY(VunUtils::dumpLockPath().startsWith(tmp));
         QStandardPaths::setTestModeEnabled(true);
         QCoreApplication::setApplicationName("pelrow");
         QCoreApplication::setApplicationVersion("1.0.1.5");
@@ -218,6 +214,40 @@ private slots:
         QCOMPARE(QFile::exists(dumpLog), dumpsKept);
         QFile::remove(dump);
         QFile::remove(dumpLog);
+    }
+
+    // Lock files of the same names in the shared temporary folder, as another user could
+    // leave them there, block no upload; the locks lie in a folder only this user enters.
+    void sharedTemporaryLocksBlockNothing()
+    {
+        QLockFile theirDumps(QDir::temp().filePath("dumpfile.lock"));
+        QLockFile theirLogs(QDir::temp().filePath("logfile.lock"));
+        QVERIFY(theirDumps.tryLock(0));
+        QVERIFY(theirLogs.tryLock(0));
+        for (const QString &lock : { VunUtils::dumpLockPath(), VunUtils::logLockPath() }) {
+            const QFileInfo folder(QFileInfo(lock).absolutePath());
+            QCOMPARE(folder.ownerId(), uint(getuid()));
+            QCOMPARE(folder.permissions()
+                         & (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup
+                            | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther),
+                     QFile::Permissions());
+        }
+
+        HttpTestServer server;
+        holdUploads(server);
+        const QString dump = m_appData + "/dump/4712_abc.dmp";
+        const QString log = m_appData + "/log/pelrow_20240101_101010_1_4712.xlog";
+        QVERIFY(writeFile(dump, "dump"));
+        QVERIFY(writeFile(log, "log lines"));
+        QVERIFY(VunUtils::uploadDumpFiles(42, "teacher", "extra", 0));
+        QTRY_VERIFY(server.holding());
+        server.answerHeld(HttpTestServer::Resource());
+        QTRY_VERIFY(!lockIsHeld(VunUtils::dumpLockPath()));
+        QVERIFY(VunUtils::uploadDebugFiles(42, "teacher", "extra", 0));
+        QTRY_VERIFY(server.holding());
+        server.answerHeld(HttpTestServer::Resource());
+        QTRY_VERIFY(!lockIsHeld(VunUtils::logLockPath()));
+        QFile::remove(log);
     }
 
     void debugUploadSendsLogsUnderTheLogLock()

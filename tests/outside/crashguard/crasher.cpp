@@ -5,7 +5,10 @@
 #include <cstring>
 #include <sys/resource.h>
 
-extern "C" __attribute__((noinline, noipa)) void crashNow(const char *how)
+// The null write must reach the processor, also in the sanitizer build, whose checks would
+// otherwise end the process before the signal does.
+extern "C" __attribute__((noinline, noipa, no_sanitize("undefined", "address"))) void
+crashNow(const char *how)
 {
     if (std::strcmp(how, "segv") == 0) {
         volatile int *nowhere = nullptr;

@@ -6,6 +6,8 @@
 #include <QSignalSpy>
 #include <QtEndian>
 #include <QtTest>
+#include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -84,6 +86,24 @@ QByteArray frame(quint32 length, const QByteArray &body)
     return bytes + body;
 }
 
+// Two unprivileged users (ids without an account, as setpriv allows) that share one
+// temporary folder, as the users of one machine share /tmp.
+const uid_t attackerId = 64101;
+const uid_t victimId = 64102;
+
+QStringList asUser(uid_t id, const QStringList &command)
+{
+    return QStringList { QStringLiteral("--reuid=%1").arg(id), QStringLiteral("--regid=%1").arg(id),
+                         "--clear-groups", "--" }
+    + command;
+}
+
+bool makeFolder(const QString &path, uid_t owner, mode_t mode)
+{
+    return QDir().mkpath(path) && chown(QFile::encodeName(path).constData(), owner, owner) == 0
+        && chmod(QFile::encodeName(path).constData(), mode) == 0;
+}
+
 } // namespace
 
 class TestSingleInstance : public QObject
@@ -93,6 +113,102 @@ class TestSingleInstance : public QObject
     QtSingleApplication *app() { return static_cast<QtSingleApplication *>(qApp); }
 
 private slots:
+    // Another user squats the folder where this user's instances would meet, or gets a
+    // listening socket of theirs into it: the start URL (with its ticket) must never reach
+    // that listener, and the start goes on as the first instance.
+    void anotherUsersListenerGetsNothing_data()
+    {
+        QTest::addColumn<QString>("squat");
+        QTest::newRow("open folder") << "folder";
+        QTest::newRow("link") << "link";
+        QTest::newRow("moved socket") << "socket";
+    }
+    void anotherUsersListenerGetsNothing()
+    {
+        QFETCH(QString, squat);
+        if (getuid() != 0)
+            QSKIP("needs root, to run two unprivileged users with setpriv");
+        if (QStandardPaths::findExecutable("setpriv").isEmpty())
+            QSKIP("needs setpriv (util-linux)");
+
+        // The private test home becomes passable, and holds a shared temporary folder.
+        QVERIFY(chmod(QFile::encodeName(TestEnv::home()).constData(), 0711) == 0);
+        const QString shared
+            = TestEnv::home() + "/users-" + QString(QTest::currentDataTag()).replace(' ', '-');
+        const QString tmp = shared + "/tmp";
+        QVERIFY(makeFolder(shared, 0, 0755));
+        QVERIFY(makeFolder(tmp, 0, 01777));
+        const QString victimHome = shared + "/victim";
+        QVERIFY(makeFolder(victimHome, victimId, 0700));
+        // Without XDG_RUNTIME_DIR Qt makes "runtime-<user name>" in the temporary folder; the
+        // other user made it first, so Qt refuses it.
+        const passwd *account = getpwuid(victimId);
+        const QString squattedRuntime
+            = tmp + "/runtime-" + QString::fromLocal8Bit(account ? account->pw_name : "");
+        QVERIFY(makeFolder(squattedRuntime, attackerId, 0700));
+
+        const QString fallback = tmp + QStringLiteral("/instances-%1").arg(victimId);
+        const QString socketName = QStringLiteral("%1-%2").arg(appName).arg(victimId);
+        QString listenAt;
+        if (squat == "folder") {
+            QVERIFY(makeFolder(fallback, attackerId, 0777));
+            listenAt = fallback + "/" + socketName;
+        } else if (squat == "link") {
+            const QString theirs = tmp + "/theirs";
+            QVERIFY(makeFolder(theirs, attackerId, 0777));
+            QVERIFY(QFile::link(theirs, fallback));
+            listenAt = theirs + "/" + socketName;
+        } else {
+            QVERIFY(makeFolder(fallback, victimId, 0700));
+            const QString theirs = tmp + "/theirs";
+            QVERIFY(makeFolder(theirs, attackerId, 0700));
+            listenAt = theirs + "/" + socketName;
+        }
+
+        QProcess attacker;
+        const auto stop = qScopeGuard([&attacker] {
+            attacker.kill();
+            attacker.waitForFinished(5000);
+        });
+        attacker.start("setpriv", asUser(attackerId, { PEER, "--listen-at", listenAt }));
+        QVERIFY(attacker.waitForStarted(5000));
+        QByteArray heard;
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                attacker.waitForReadyRead(100);
+                heard += attacker.readAllStandardOutput();
+                return heard.contains("listening\n");
+            },
+            10000));
+        if (squat == "socket") {
+            // The socket keeps its listener wherever its name goes.
+            QVERIFY(QFile::rename(listenAt, fallback + "/" + socketName));
+        }
+
+        QProcess victim;
+        QProcessEnvironment environment;
+        environment.insert("HOME", victimHome);
+        environment.insert("XDG_DATA_HOME", victimHome + "/.local/share");
+        environment.insert("XDG_CONFIG_HOME", victimHome + "/.config");
+        environment.insert("TMPDIR", tmp);
+        environment.insert("QT_QPA_PLATFORM", "offscreen");
+        victim.setProcessEnvironment(environment);
+        victim.start("setpriv", asUser(victimId, { PEER, appName, "pelrow://join?ticket=secret" }));
+        QVERIFY(victim.waitForFinished(20000));
+        const QByteArray output = victim.readAllStandardOutput();
+        // The victim found no instance of its own, so it would start as the first one; the
+        // peer's send then has nobody to send to.
+        QVERIFY2(output == "running=0\n", victim.readAllStandardError().constData());
+        QCOMPARE(victim.exitCode(), 1);
+        const QString own = victimHome + "/.local/share/" + appName + "/instances";
+        QVERIFY2(QFileInfo(own).isDir() || squat == "socket", victim.readAllStandardError());
+
+        attacker.closeWriteChannel();
+        QVERIFY(attacker.waitForFinished(5000));
+        heard += attacker.readAllStandardOutput();
+        QCOMPARE(heard, QByteArray("listening\n"));
+    }
+
     void firstInstanceServes()
     {
         QVERIFY(!app()->isRunning());

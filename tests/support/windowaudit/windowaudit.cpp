@@ -9,10 +9,12 @@
 #include <QFile>
 #include <QFont>
 #include <QImage>
+#include <QImageReader>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTextDocument>
@@ -89,6 +91,75 @@ bool drawsNothing(QWidget *widget)
     return true;
 }
 
+// What the ink of a text's lines needs of the height, from the top of its first line's ink
+// to the bottom of its last line's.
+int textInkHeight(const QFontMetrics &metrics, const QString &text)
+{
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    const QRect first = metrics.tightBoundingRect(lines.first());
+    const QRect last = metrics.tightBoundingRect(lines.last());
+    return (lines.size() - 1) * metrics.lineSpacing() + last.bottom() - first.top() + 1;
+}
+
+// The picture a button's sheets give it ("image: url(...)"), as far as a plain reading of
+// the sheets tells: the rules of the button's own sheet, of its ancestors' and of the
+// application's whose last part names the button's class, its object name and its dynamic
+// properties, without a pseudo-state; the nearest sheet's last such rule holds.
+QString sheetPicture(const QPushButton *button)
+{
+    static const QRegularExpression rulePattern(QStringLiteral("([^{}]+)\\{([^}]*)\\}"));
+    static const QRegularExpression imagePattern(
+        QStringLiteral("(?:^|;)\\s*image\\s*:\\s*url\\(\\s*['\"]?([^'\")]+)['\"]?\\s*\\)"));
+    static const QRegularExpression partPattern(QStringLiteral(
+        "^(\\*|[A-Za-z_:]*)((?:#[A-Za-z0-9_]+|\\[[A-Za-z0-9_]+=\"?[^\\]\"]*\"?\\])*)$"));
+    static const QRegularExpression qualifierPattern(
+        QStringLiteral("#([A-Za-z0-9_]+)|\\[([A-Za-z0-9_]+)=\"?([^\\]\"]*)\"?\\]"));
+    auto matches = [button](QString selector) {
+        selector = selector.trimmed();
+        const int space = selector.lastIndexOf(QRegularExpression(QStringLiteral("[\\s>]")));
+        const QString last = selector.mid(space + 1);
+        const QRegularExpressionMatch part = partPattern.match(last);
+        if (!part.hasMatch())
+            return false;
+        const QString type = part.captured(1);
+        if (!type.isEmpty() && type != QLatin1String("*") && !button->inherits(qPrintable(type)))
+            return false;
+        auto qualifiers = qualifierPattern.globalMatch(part.captured(2));
+        while (qualifiers.hasNext()) {
+            const QRegularExpressionMatch q = qualifiers.next();
+            if (!q.captured(1).isEmpty() && q.captured(1) != button->objectName())
+                return false;
+            if (!q.captured(2).isEmpty()
+                && button->property(qPrintable(q.captured(2))).toString() != q.captured(3))
+                return false;
+        }
+        return true;
+    };
+    QStringList sheets;
+    for (const QWidget *w = button; w; w = w->parentWidget())
+        sheets << w->styleSheet();
+    sheets << qApp->styleSheet();
+    for (const QString &sheet : qAsConst(sheets)) {
+        QString found;
+        QString text = sheet;
+        text.remove(QRegularExpression(QStringLiteral("/\\*.*?\\*/"),
+                                       QRegularExpression::DotMatchesEverythingOption));
+        auto rules = rulePattern.globalMatch(text);
+        while (rules.hasNext()) {
+            const QRegularExpressionMatch rule = rules.next();
+            const QRegularExpressionMatch image = imagePattern.match(rule.captured(2));
+            if (!image.hasMatch())
+                continue;
+            for (const QString &selector : rule.captured(1).split(QLatin1Char(',')))
+                if (matches(selector))
+                    found = image.captured(1);
+        }
+        if (!found.isEmpty())
+            return found;
+    }
+    return QString();
+}
+
 // The box a push button draws its icon and text in, after its sheet's borders and padding.
 QRect pushButtonContents(QPushButton *button)
 {
@@ -153,6 +224,20 @@ void checkButton(QAbstractButton *button, const QString &where, QStringList &fau
                           .arg(icon.height());
         needed = icon.width() + (showsText ? 4 : 0);
     }
+    if (push && !showsText && !showsIcon) {
+        // The sheet scales its picture down to the room it has, so a squeezed button still
+        // draws a speck of it: its room is measured against the picture's own size.
+        const QString picture = sheetPicture(push);
+        const QSize natural = picture.isEmpty() ? QSize() : QImageReader(picture).size();
+        if (natural.isValid()
+            && (natural.width() > room.width() || natural.height() > room.height()))
+            faults << where
+                    + QStringLiteral(": smaller than its picture (%1 x %2 for %3 x %4)")
+                          .arg(room.width())
+                          .arg(room.height())
+                          .arg(natural.width())
+                          .arg(natural.height());
+    }
     if (showsText) {
         needed += textWidth(button->fontMetrics(), text);
         if (needed > room.width())
@@ -161,12 +246,21 @@ void checkButton(QAbstractButton *button, const QString &where, QStringList &fau
                           .arg(text)
                           .arg(needed)
                           .arg(room.width());
+        // The text is centred in its room: what its ink needs of the height is cut off.
+        const int inkHeight = textInkHeight(button->fontMetrics(), text);
+        if (inkHeight > room.height())
+            faults << where
+                    + QStringLiteral(": text \"%1\" needs %2 pixels of height, has %3")
+                          .arg(text)
+                          .arg(inkHeight)
+                          .arg(room.height());
     }
 }
 
-// How wide the ink of a label's text is, laid out as the label lays it out: the advance of
-// a text includes the side bearings of its last glyph, which may run past the room unseen.
-int inkWidth(const QLabel *label, int advance)
+// The size of the ink of a label's text, laid out as the label lays it out: the advance of
+// a text includes the side bearings of its last glyph, which may run past the room unseen,
+// and a line's height the room above and below its glyphs.
+QSize inkSize(const QLabel *label, int advance)
 {
     QImage picture(advance + 16, qMax(1, label->height()) * 4, QImage::Format_ARGB32_Premultiplied);
     picture.fill(Qt::transparent);
@@ -187,17 +281,14 @@ int inkWidth(const QLabel *label, int advance)
                          label->text());
     }
     painter.end();
-    int left = picture.width();
-    int right = -1;
+    QRect box;
     for (int y = 0; y < picture.height(); ++y) {
         const auto *line = reinterpret_cast<const QRgb *>(picture.constScanLine(y));
         for (int x = 0; x < picture.width(); ++x)
-            if (qAlpha(line[x]) != 0) {
-                left = qMin(left, x);
-                right = qMax(right, x);
-            }
+            if (qAlpha(line[x]) != 0)
+                box |= QRect(x, y, 1, 1);
     }
-    return right < left ? 0 : right - left + 1;
+    return box.size();
 }
 
 void checkLabel(QLabel *label, const QString &where, QStringList &faults)
@@ -210,14 +301,24 @@ void checkLabel(QLabel *label, const QString &where, QStringList &faults)
     // What the label itself asks for, as a layout is told: its text laid out the way the
     // label lays it out (plain or rich), less its margins.
     const QMargins margins = label->contentsMargins();
-    const int needed
-        = label->sizeHint().width() - margins.left() - margins.right() - 2 * label->margin();
-    if (needed > room.width() && inkWidth(label, needed) > room.width())
+    const QSize hint = label->sizeHint();
+    const int needed = hint.width() - margins.left() - margins.right() - 2 * label->margin();
+    const int neededHeight = hint.height() - margins.top() - margins.bottom() - 2 * label->margin();
+    if (needed <= room.width() && neededHeight <= room.height())
+        return;
+    const QSize ink = inkSize(label, qMax(needed, 1));
+    if (needed > room.width() && ink.width() > room.width())
         faults << where
                 + QStringLiteral(": text \"%1\" needs %2 pixels, has %3")
                       .arg(label->text().left(60))
                       .arg(needed)
                       .arg(room.width());
+    if (neededHeight > room.height() && ink.height() > room.height())
+        faults << where
+                + QStringLiteral(": text \"%1\" needs %2 pixels of height, has %3")
+                      .arg(label->text().left(60))
+                      .arg(ink.height())
+                      .arg(room.height());
 }
 
 } // namespace
@@ -278,6 +379,18 @@ QStringList faults(QWidget *window)
                               .arg(windowRect.width())
                               .arg(windowRect.height());
         }
+        // A child reaching past its parent is cut off there, though the window has room.
+        const QWidget *parent = widget->parentWidget();
+        if (parent && parent != window && !insideScrollingViewport(widget, window)
+            && !parent->rect().contains(widget->geometry()))
+            found << where
+                    + QStringLiteral(": cut off by its parent (%1,%2 %3 x %4 in %5 x %6)")
+                          .arg(widget->x())
+                          .arg(widget->y())
+                          .arg(widget->width())
+                          .arg(widget->height())
+                          .arg(parent->width())
+                          .arg(parent->height());
         if (auto *button = qobject_cast<QAbstractButton *>(widget))
             checkButton(button, where, found);
         else if (auto *label = qobject_cast<QLabel *>(widget))

@@ -11,12 +11,14 @@
 // - a button that draws nothing: no text, no icon, and nothing from its own painting (its
 //   rendering on a transparent ground stays transparent);
 // - a button without room to draw: its contents box (after the sheet's borders and padding)
-//   is empty or smaller than its icon;
-// - a button, check box or radio button whose text is wider than its room, a one-line label
-//   whose text's ink is (a text elided on purpose fits its room and passes);
+//   is empty or smaller than its icon, or than the picture its sheet gives it ("image:
+//   url(...)", read from the rules of its own, its ancestors' and the application's sheets
+//   that name its class, object name or properties without a pseudo-state);
+// - a button, check box or radio button whose text is wider or taller than its room, a
+//   one-line label whose text's ink is (a text elided on purpose fits its room and passes);
 // - a visible widget of zero width or height;
-// - a widget lying outside its window (widgets inside a scrolling viewport excepted: they
-//   are clipped by it on purpose).
+// - a widget lying outside its window, or reaching past its parent, which cuts it off
+//   (widgets inside a scrolling viewport excepted: they are clipped by it on purpose).
 // Each fault is one line: the widget's path of object names (or class names), the fault.
 //
 // VUN_AUDIT_WINDOW(window) fails the running test with every fault of the window.

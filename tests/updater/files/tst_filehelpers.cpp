@@ -6,6 +6,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <cerrno>
+#include <cstring>
+#include <sys/mount.h>
+#include <unistd.h>
 
 class TestFileHelpers : public QObject
 {
@@ -131,6 +135,8 @@ private slots:
                                         << "x.txt" << false << QByteArray("<missing>");
         QTest::newRow("missing source") << "none.txt"
                                         << "x.txt" << false << QByteArray("<missing>");
+        QTest::newRow("missing source, target kept") << "none.txt"
+                                                     << "old.txt" << false << QByteArray("old");
     }
     void copyFile()
     {
@@ -159,6 +165,27 @@ private slots:
         }
         QVERIFY(Utils::copyFile(from + "/a.txt", to + "/a.txt"));
         QCOMPARE(QFileInfo(to + "/a.txt").lastModified(), past);
+    }
+
+    void copyFileKeepsItsTargetOnAFullDisk()
+    {
+        if (::geteuid() != 0)
+            QSKIP("mounting a small file system needs root; not root here");
+        // The target on a small file system of its own, too small for the new file.
+        QDir().mkpath(to);
+        QVERIFY2(::mount("tmpfs", QFile::encodeName(to).constData(), "tmpfs", 0, "size=64k") == 0,
+                 ::strerror(errno));
+        struct Unmount
+        {
+            QString path;
+            ~Unmount() { ::umount2(QFile::encodeName(path).constData(), MNT_DETACH); }
+        } unmount { to };
+        write(to + "/app.dll", "old");
+        write(from + "/app.dll", QByteArray(256 * 1024, 'n'));
+
+        QVERIFY(!Utils::copyFile(from + "/app.dll", to + "/app.dll"));
+        QCOMPARE(read(to + "/app.dll"), QByteArray("old"));
+        QVERIFY(leftovers(to).isEmpty());
     }
 
     void removeLeftoverFiles_data()

@@ -90,7 +90,8 @@ QList<FormPart> formParts(const QByteArray &contentType, const QByteArray &body)
 
 void removeTranslators()
 {
-    const QList<QTranslator *> translators = qApp->findChildren<QTranslator *>();
+    const QList<QTranslator *> translators
+        = QCoreApplication::instance()->findChildren<QTranslator *>();
     for (QTranslator *translator : translators) {
         QCoreApplication::removeTranslator(translator);
         delete translator;

@@ -1,5 +1,6 @@
 #include "debugcapture.h"
 #include "extractarguments.h"
+#include "runlock.h"
 #include "testenv.h"
 #include "updatecontrol.h"
 #include "updatedescription.h"
@@ -16,7 +17,9 @@
 #include <QtTest>
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <functional>
+#include <sys/file.h>
 #include <sys/mount.h>
 #include <unistd.h>
 
@@ -53,6 +56,7 @@ private slots:
     void keepsEveryFileWhenRenamesFail();
     void failsTheInstallWhenSettingsCannotBeSaved_data();
     void failsTheInstallWhenSettingsCannotBeSaved();
+    void namesSettingsThatCouldNotBePutBack();
     void skipsDeletionsOutside_data();
     void skipsDeletionsOutside();
     void keepsWhatTheUpdateHoldsFromDeletion_data();
@@ -66,6 +70,7 @@ private slots:
     void startsTheClient();
     void startsTheClientAfterAGivenUpInstall_data();
     void startsTheClientAfterAGivenUpInstall();
+    void startsTheClientWhenTheUserLeaves();
     void startsTheInstaller_data();
     void startsTheInstaller();
     void startsTheNewUpdater_data();
@@ -401,14 +406,17 @@ void TestInstall::installsNothingFromAMisnamedPackage()
 
 void TestInstall::putsTheOldVersionBackOnAFullDisk_data()
 {
-    QTest::addColumn<qint64>("free"); // free bytes the disk reports; -1: as it is
+    QTest::addColumn<qint64>("free"); // free bytes the disk reports; -1: as it is; -2: room
+                                      // for the new files, one byte short for kept copies
     QTest::addColumn<int>("fullAtWrite"); // the write the disk refuses; 0: none
+    QTest::addColumn<bool>("hardLinks"); // false: the file system has none
 
     // clang-format off
-    QTest::newRow("too little free space")  << qint64(1000) << 0;
-    QTest::newRow("full at the first file") << qint64(-1)   << 1;
-    QTest::newRow("full at the second file") << qint64(-1)  << 2;
-    QTest::newRow("full at the last file")  << qint64(-1)   << 3;
+    QTest::newRow("too little free space")             << qint64(1000) << 0 << true;
+    QTest::newRow("full at the first file")            << qint64(-1)   << 1 << true;
+    QTest::newRow("full at the second file")           << qint64(-1)   << 2 << true;
+    QTest::newRow("full at the last file")             << qint64(-1)   << 3 << true;
+    QTest::newRow("no room for kept copies, no links") << qint64(-2)   << 0 << false;
     // clang-format on
 }
 
@@ -416,6 +424,7 @@ void TestInstall::putsTheOldVersionBackOnAFullDisk()
 {
     QFETCH(qint64, free);
     QFETCH(int, fullAtWrite);
+    QFETCH(bool, hardLinks);
     const QString settingsPath = m_sandbox->data() + QStringLiteral("/settings.ini");
     QVERIFY(UpdateFixture::writeFile(settingsPath, "[General]\nold=1\n"));
     installVersion1();
@@ -425,8 +434,17 @@ void TestInstall::putsTheOldVersionBackOnAFullDisk()
     m_sandbox->serveDescription(update.toJson());
     const QMap<QString, QByteArray> before = snapshot(m_sandbox->install());
 
+    // The update writes the new library, readme.txt and plugins/new.dll, and replaces the old
+    // library and readme.txt; where no second link can be made the replaced ones are copied.
+    if (free == -2)
+        free = FolderInstall::spaceMargin + newLibrary.size() + 4 + oldLibrary.size() + 2 - 1;
     if (free >= 0)
         Utils::setFreeSpaceProbe([free](const QString &) { return free; });
+    if (!hardLinks)
+        Utils::setHardLinker([](const QString &, const QString &) {
+            errno = EPERM;
+            return false;
+        });
     int writes = 0;
     if (fullAtWrite > 0) {
         Utils::setFileWriter([&](QFileDevice &file, const char *data, qint64 size) -> qint64 {
@@ -440,6 +458,7 @@ void TestInstall::putsTheOldVersionBackOnAFullDisk()
     const bool ended = run.run();
     Utils::setFreeSpaceProbe({});
     Utils::setFileWriter({});
+    Utils::setHardLinker({});
     QVERIFY(ended);
 
     // Byte for byte the old version, settings and deletions untouched; the notice names the
@@ -550,6 +569,9 @@ void TestInstall::keepsEveryFileWhenRenamesFail()
     }
     QCOMPARE(keptAside, kept);
     QCOMPARE(DebugCapture::lines().filter(QStringLiteral("put back failed:")).size(), kept);
+    // The notice never says the installed version was kept beside a file that was not put
+    // back.
+    QCOMPARE(run.noticeText.contains(QStringLiteral("The installed version was kept.")), kept == 0);
 }
 
 void TestInstall::failsTheInstallWhenSettingsCannotBeSaved_data()
@@ -629,6 +651,46 @@ void TestInstall::failsTheInstallWhenSettingsCannotBeSaved()
         qPrintable(run.noticeText));
     QVERIFY(!DebugCapture::lines().filter(QStringLiteral("settings write failed:")).isEmpty());
     QVERIFY(QFileInfo::exists(m_sandbox->work()));
+}
+
+void TestInstall::namesSettingsThatCouldNotBePutBack()
+{
+    const QString settingsPath = m_sandbox->data() + QStringLiteral("/settings.ini");
+    QVERIFY(UpdateFixture::writeFile(settingsPath, "[General]\nold=1\n"));
+    const QString client = m_sandbox->installed(QStringLiteral("pelrow"));
+    serveClientUpdate();
+
+    // The settings are edited, then the client program cannot be renamed in; by then the
+    // data folder's disk refuses the write that would put the settings back.
+    bool clientRefused = false;
+    Utils::setFileRenamer([&](const QString &from, const QString &to, Utils::RenameMode mode) {
+        if (to != client)
+            return Utils::systemRename(from, to, mode);
+        clientRefused = true;
+        errno = EIO;
+        return false;
+    });
+    Utils::setFileWriter([&](QFileDevice &file, const char *data, qint64 size) -> qint64 {
+        if (!clientRefused || !file.fileName().endsWith(QLatin1String("settings.ini")))
+            return file.write(data, size);
+        errno = ENOSPC;
+        return -1;
+    });
+    UpdateRun run;
+    const bool ended = run.run();
+    Utils::setFileRenamer({});
+    Utils::setFileWriter({});
+    QVERIFY(ended);
+
+    QVERIFY(clientRefused);
+    QVERIFY(run.noticed);
+    QVERIFY(!UpdateFixture::readFile(settingsPath).contains("old=1"));
+    QVERIFY2(!run.noticeText.contains(QStringLiteral("The installed version was kept.")),
+             qPrintable(run.noticeText));
+    QVERIFY2(
+        run.noticeText.contains(
+            QStringLiteral("%1 could not be put back").arg(QDir::toNativeSeparators(settingsPath))),
+        qPrintable(run.noticeText));
 }
 
 void TestInstall::skipsDeletionsOutside_data()
@@ -941,6 +1003,36 @@ void TestInstall::startsTheClientAfterAGivenUpInstall()
         QStringLiteral("run ends without an update, the client starts again")));
 }
 
+void TestInstall::startsTheClientWhenTheUserLeaves()
+{
+    const QString client = m_sandbox->installed(QStringLiteral("pelrow"));
+    QVERIFY(UpdateFixture::installFakeProgram(client));
+    installVersion1();
+    writeVersion2Sources();
+    UpdateDescription update = description("f00", pack(QStringLiteral("replace")));
+    // The installer the given-up install falls back on never comes: its size is answered,
+    // its bytes are not.
+    HttpTestServer::Resource silent;
+    silent.content = "installer";
+    silent.stallAfter = 0;
+    m_sandbox->server().setResource(QStringLiteral("/packages/setup.exe"), silent);
+    update.setInstaller(UpdateFixture::md5Of(silent.content),
+                        m_sandbox->server().url(QStringLiteral("/packages/setup.exe")).toString());
+    m_sandbox->serveDescription(update.toJson());
+    QVERIFY(UpdateFixture::writeFile(m_sandbox->installed(QStringLiteral("plugins")), "x"));
+
+    {
+        UpdateRun run;
+        QVERIFY(!run.run(0)); // started; it goes on in this thread's event loop
+        QTRY_VERIFY(!m_sandbox->server().requests("GET", "/packages/setup.exe").isEmpty());
+        QVERIFY(run.contains(QStringLiteral("Install incremental files error")));
+        QVERIFY(UpdateFixture::recordedCalls(client).isEmpty());
+        // The user leaves the update here: the window ends the run's object.
+    }
+    QTRY_COMPARE(UpdateFixture::recordedCalls(client).size(), 1);
+    QCOMPARE(UpdateFixture::md5(m_sandbox->installed(app)), UpdateFixture::md5Of(oldLibrary));
+}
+
 void TestInstall::startsTheInstaller_data()
 {
     QTest::addColumn<QString>("lang");
@@ -993,13 +1085,19 @@ void TestInstall::startsTheInstaller()
 void TestInstall::startsTheNewUpdater_data()
 {
     QTest::addColumn<bool>("updaterInPackage");
-    QTest::newRow("new updater starts") << true;
-    QTest::newRow("new updater missing") << false;
+    QTest::addColumn<bool>("taken"); // another run takes the installation once this one lets go
+
+    // clang-format off
+    QTest::newRow("new updater starts")                    << true  << false;
+    QTest::newRow("new updater missing")                   << false << false;
+    QTest::newRow("new updater missing, installation taken") << false << true;
+    // clang-format on
 }
 
 void TestInstall::startsTheNewUpdater()
 {
     QFETCH(bool, updaterInPackage);
+    QFETCH(bool, taken);
     const QString updater = m_src + QStringLiteral("fix/VunUpdater");
     QVERIFY(UpdateFixture::writeFile(updaterInPackage ? updater : m_src + "fix/other", "x"));
     if (updaterInPackage)
@@ -1009,10 +1107,26 @@ void TestInstall::startsTheNewUpdater()
                               QStringLiteral("http://cdn.invalid/fix.pak"),
                               { QStringLiteral("1.0") });
     m_sandbox->serveDescription(update.toJson());
+    // The lock of the run that took the installation.
+    const QByteArray lockName
+        = QFile::encodeName(m_sandbox->install() + QLatin1Char('/') + RunLock::fileName);
+    const int held
+        = taken ? ::open(lockName.constData(), O_RDONLY | O_CREAT | O_CLOEXEC, 0644) : -1;
+    QVERIFY(!taken || (held >= 0 && ::flock(held, LOCK_EX | LOCK_NB) == 0));
 
     UpdateRun run;
-    QVERIFY(run.run());
+    const bool ended = run.run();
+    if (held >= 0)
+        ::close(held);
+    QVERIFY(ended);
     QCOMPARE(ExtractArguments::instance()->option, QStringLiteral("-fix"));
+    if (taken) {
+        // This run ends without touching the installation further: the other one has it.
+        QVERIFY(run.exited);
+        QVERIFY(!run.contains(QStringLiteral("Downloading installer")));
+        QVERIFY(m_sandbox->server().requests("HEAD", "/packages/setup.exe").isEmpty());
+        return;
+    }
     if (!updaterInPackage) {
         QVERIFY(run.contains(QStringLiteral("Call new updater error")));
         QCOMPARE(run.steps.last(), UpdateRun::Step(9, QStringLiteral("Downloading installer")));

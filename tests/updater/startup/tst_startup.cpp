@@ -1,6 +1,7 @@
 #include "debugcapture.h"
 #include "extractarguments.h"
 #include "preparerunenvirment.h"
+#include "runlock.h"
 #include "testenv.h"
 #include "updatefixture.h"
 #include "updaterstartup.h"
@@ -10,6 +11,9 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace {
 
@@ -27,6 +31,7 @@ private slots:
     void refusesArgumentLists();
     void failsWithoutTheRuntime();
     void startsTheCopy();
+    void leavesTheCopyOfARunningUpdateAlone();
 
 private:
     QStringList firstStage(const QString &installPath) const;
@@ -162,6 +167,31 @@ void TestStartup::startsTheCopy()
         { QStringLiteral("autoLoginUrl"), QStringLiteral("pelrow://login?token=1") },
     };
     QCOMPARE(run, expected);
+}
+
+void TestStartup::leavesTheCopyOfARunningUpdateAlone()
+{
+    const QString install = m_dir->filePath(QStringLiteral("install"));
+    const QString copy = install + QStringLiteral("/VunUpdater.deploy/VunUpdater");
+    QVERIFY(UpdateFixture::installFakeProgram(install + QStringLiteral("/VunUpdater")));
+    // The copy that the second stage of another run (of this user or another) runs from, and
+    // that run's lock on the installation.
+    QVERIFY(UpdateFixture::writeFile(copy, "running updater"));
+    const QByteArray lockName = QFile::encodeName(install + QLatin1Char('/') + RunLock::fileName);
+    const int held = ::open(lockName.constData(), O_RDONLY | O_CREAT | O_CLOEXEC, 0644);
+    QVERIFY(held >= 0);
+    QVERIFY(::flock(held, LOCK_EX | LOCK_NB) == 0);
+
+    QCOMPARE(UpdaterStartup::run(firstStage(install)), 0);
+    ::close(held);
+    QCOMPARE(UpdateFixture::readFile(copy), QByteArray("running updater"));
+    QVERIFY(m_openedPages.isEmpty());
+    QVERIFY(!DebugCapture::lines().contains(QStringLiteral("call updater success")));
+
+    // Once that run has ended, the copy is made and started.
+    QCOMPARE(UpdaterStartup::run(firstStage(install)), 0);
+    QVERIFY(DebugCapture::lines().contains(QStringLiteral("call updater success")));
+    QTRY_COMPARE(UpdateFixture::recordedCalls(copy).size(), 1);
 }
 
 VUN_TEST_MAIN(TestStartup)

@@ -131,9 +131,10 @@ void ImMgr::showMainWindow()
     if (!timeThread) {
         auto *tracker = new SystemTimeTracker;
         timeThread = new QThread;
-        connect(timeThread, SIGNAL(started()), tracker, SLOT(onStart()));
-        connect(timeThread, SIGNAL(finished()), tracker, SLOT(deleteLater()));
-        connect(tracker, SIGNAL(systemTimeChanged()), mainWindow, SLOT(onSystemTimeChanged()));
+        connect(timeThread, &QThread::started, tracker, &SystemTimeTracker::onStart);
+        connect(timeThread, &QThread::finished, tracker, &QObject::deleteLater);
+        connect(tracker, &SystemTimeTracker::systemTimeChanged, mainWindow,
+                &MainWindow::onSystemTimeChanged);
         tracker->moveToThread(timeThread);
         timeThread->start(QThread::InheritPriority);
     }
@@ -141,7 +142,7 @@ void ImMgr::showMainWindow()
     // start it holds before the engines go.
     if (!engineFuture.isRunning() && !released) {
         engineFuture = QtConcurrent::run(this, &ImMgr::initEngine);
-        keepPoolJob(engineFuture);
+        poolJobs.keep(engineFuture);
     }
 }
 
@@ -220,21 +221,8 @@ void ImMgr::onReconnected()
     // after it.
     if (released)
         return;
-    keepPoolJob(QtConcurrent::run(&ImMgr::engineRequest));
+    poolJobs.keep(QtConcurrent::run(&ImMgr::engineRequest));
     startDownloadAwardFile();
-}
-
-void ImMgr::keepPoolJob(const QFuture<void> &job)
-{
-    // The synchronizer only grows; restart it with the jobs still running so a long
-    // session with many reconnects keeps a short list.
-    const QList<QFuture<void>> jobs = poolJobs.futures();
-    poolJobs.clearFutures();
-    for (const QFuture<void> &kept : jobs) {
-        if (!kept.isFinished())
-            poolJobs.addFuture(kept);
-    }
-    poolJobs.addFuture(job);
 }
 
 void ImMgr::onUserAvatarGet()
@@ -336,8 +324,7 @@ void ImMgr::release()
         timeThread = nullptr;
     }
     // A job not yet started runs here on the calling thread, a running one is waited for.
-    poolJobs.waitForFinished();
-    poolJobs.clearFutures();
+    poolJobs.waitForAll();
     qInfo() << "release engine begin";
     AvatarManager::instance().stop();
     VunEngine::NoticeEngine::release();

@@ -12,9 +12,9 @@
 // release() waits for; after release() it starts none.
 
 #include "corekit/iimmgr.h"
+#include "pooljobs.h"
 
 #include <QFuture>
-#include <QFutureSynchronizer>
 #include <QPointer>
 
 class CommandNetworkTest;
@@ -76,13 +76,11 @@ private:
     void afterEngineStart();
     void showSetAvatarWidget();
     void startDownloadAwardFile();
-    // Holds `job` until release(); finished jobs are let go.
-    void keepPoolJob(const QFuture<void> &job);
 
     QPointer<MainWindow> mainWindow;
     QThread *timeThread = nullptr;
     QFuture<void> engineFuture;
-    QFutureSynchronizer<void> poolJobs;
+    PoolJobs poolJobs; // waited for by release()
     bool released = false;
     ProfileChecks stateFlags;
     QPointer<CommandNetworkTest> networkTest;

@@ -7,10 +7,12 @@
 // closed it); the pop-up window then deletes itself, the menu and its entries. An entry is
 // chosen by releasing the mouse on it; the hovered entry is the checked one.
 
+#include <QAction>
 #include <QList>
 #include <QMargins>
 #include <QPointer>
 #include <QWidget>
+#include <type_traits>
 
 class QAction;
 class QEventLoop;
@@ -32,6 +34,16 @@ public:
     // `redDot` marks it with a red dot.
     QAction *addAction(const QString &text, const QIcon &icon, QObject *receiver,
                        const char *member, bool redDot);
+    // The same with a member function of `receiver`, a connection the compiler checks.
+    template<typename Receiver, typename Slot,
+             std::enable_if_t<std::is_member_function_pointer<Slot>::value, int> = 0>
+    QAction *addAction(const QString &text, const QIcon &icon, Receiver *receiver, Slot slot,
+                       bool redDot)
+    {
+        QAction *action = addAction(text, icon, nullptr, nullptr, redDot);
+        connect(action, &QAction::triggered, receiver, slot);
+        return action;
+    }
     QAction *addSeparator();
     // Shows the menu with its pop-up window's upper left corner at `pos` (global) and runs
     // an event loop until the menu hides.

@@ -261,13 +261,12 @@ void MainWindow::initTitleButtons()
 void MainWindow::initSystemTray()
 {
     tray = new SystemTray(this);
-    connect(tray, SIGNAL(activated(QSystemTrayIcon::ActivationReason)), this,
-            SLOT(iconIsActived(QSystemTrayIcon::ActivationReason)));
+    connect(tray, &QSystemTrayIcon::activated, this, &MainWindow::iconIsActived);
     tray->show();
     setTrayTip();
-    connect(VunSettings::instance(), SIGNAL(hideToTrayChangeSignal()), this,
-            SLOT(hideToTrayChangeSlot()));
-    connect(CoreEngine::instance(), SIGNAL(signalUserInfoGet()), this, SLOT(setTrayTip()));
+    connect(VunSettings::instance(), &VunSettings::hideToTrayChangeSignal, this,
+            &MainWindow::hideToTrayChangeSlot);
+    connect(CoreEngine::instance(), &CoreEngine::signalUserInfoGet, this, &MainWindow::setTrayTip);
     hideToTrayChangeSlot();
 }
 
@@ -502,11 +501,12 @@ void MainWindow::hideToTrayChangeSlot()
 {
     hideToTray = VunSettings::instance()->getHideToTrayFlag();
     if (hideToTray) {
-        disconnect(closeButton, SIGNAL(clicked()), this, SLOT(close()));
-        connect(closeButton, SIGNAL(clicked()), this, SLOT(hideWindow()), Qt::UniqueConnection);
+        disconnect(closeButton, &QPushButton::clicked, this, &MainWindow::close);
+        connect(closeButton, &QPushButton::clicked, this, &MainWindow::hideWindow,
+                Qt::UniqueConnection);
     } else {
-        disconnect(closeButton, SIGNAL(clicked()), this, SLOT(hideWindow()));
-        connect(closeButton, SIGNAL(clicked()), this, SLOT(close()), Qt::UniqueConnection);
+        disconnect(closeButton, &QPushButton::clicked, this, &MainWindow::hideWindow);
+        connect(closeButton, &QPushButton::clicked, this, &MainWindow::close, Qt::UniqueConnection);
     }
 }
 

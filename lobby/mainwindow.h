@@ -28,8 +28,8 @@
 #include "alertpanel/freemeetingnoticeinfo.h"
 #include "corekit/gammarampsetter.h"
 #include "lessonengine.h"
+#include "pooljobs.h"
 
-#include <QFutureSynchronizer>
 #include <QMainWindow>
 #include <QMargins>
 #include <QPointer>
@@ -195,8 +195,6 @@ private:
     void leaveClassroom();
     // Chat, friend-request and group notices wait while the user is here or in a classroom.
     bool noticesHeldBack() const;
-    // Holds a job of the global pool until the window goes; finished jobs are let go.
-    void keepPoolJob(const QFuture<void> &job);
 
     LeftBar *leftBar = nullptr;
     QWidget *toolbarWidget = nullptr;
@@ -231,7 +229,7 @@ private:
     bool quitOnLastWindowClosed = true;
     // The browser openers started on the global pool: their code lives in this plug-in,
     // so the window does not go before they end.
-    QFutureSynchronizer<void> poolJobs;
+    PoolJobs poolJobs;
 };
 
 // Opens `text` (parsed tolerantly) in the system's browser. Touches no widget: run on the

@@ -117,49 +117,40 @@ FinanceCenterWidget *MainWindow::financeCenterWindow() const
     return financeCenter;
 }
 
-void MainWindow::keepPoolJob(const QFuture<void> &job)
-{
-    // The synchronizer only grows: restart it with the jobs still running.
-    const QList<QFuture<void>> jobs = poolJobs.futures();
-    poolJobs.clearFutures();
-    for (const QFuture<void> &kept : jobs) {
-        if (!kept.isFinished())
-            poolJobs.addFuture(kept);
-    }
-    poolJobs.addFuture(job);
-}
-
 // ---- the two menus
 
 void MainWindow::onSettingButtonClicked()
 {
     auto *menu = new LeftSettingMenu(0);
-    menu->addAction(tr("System Settings"), menuIcon("settings"), this, SLOT(systemSettings()),
+    menu->addAction(tr("System Settings"), menuIcon("settings"), this, &MainWindow::systemSettings,
                     settingsUnread());
-    menu->addAction(tr("Check Update"), menuIcon("update"), this, SLOT(quorvelUpdate()),
+    menu->addAction(tr("Check Update"), menuIcon("update"), this, &MainWindow::quorvelUpdate,
                     CoreEngine::instance()->getHaveNewVersionFlag());
-    menu->addAction(tr("Help Center"), menuIcon("help"), this, SLOT(openHelpCenter()), false);
-    menu->addAction(tr("About Software"), menuIcon("about"), this, SLOT(aboutQuorvel()), false);
+    menu->addAction(tr("Help Center"), menuIcon("help"), this, &MainWindow::openHelpCenter, false);
+    menu->addAction(tr("About Software"), menuIcon("about"), this, &MainWindow::aboutQuorvel,
+                    false);
     menu->addSeparator();
     if (hasNoInstitution())
         menu->addAction(tr("Change to institution"), menuIcon("identification"), this,
-                        SLOT(registInstitution()), false);
+                        &MainWindow::registInstitution, false);
     else
         menu->addAction(tr("My Institution"), menuIcon("identification"), this,
-                        SLOT(myInstitution()), false);
-    menu->addAction(tr("Finance Center"), menuIcon("money"), this, SLOT(myMoney()), false);
-    menu->addAction(tr("Switch Account"), menuIcon("switch"), this, SLOT(switchAccount()), false);
-    menu->addAction(tr("Exit"), menuIcon("exit"), this, SLOT(close()), false);
+                        &MainWindow::myInstitution, false);
+    menu->addAction(tr("Finance Center"), menuIcon("money"), this, &MainWindow::myMoney, false);
+    menu->addAction(tr("Switch Account"), menuIcon("switch"), this, &MainWindow::switchAccount,
+                    false);
+    menu->addAction(tr("Exit"), menuIcon("exit"), this, &MainWindow::close, false);
     menu->exec(leftBar->settingButton()->mapToGlobal(QPoint(-20, -menu->height() - 10)));
 }
 
 void MainWindow::sysTrayMenuShow()
 {
     auto *menu = new LeftSettingMenu(1);
-    menu->addAction(tr("System Settings"), menuIcon("settings"), this, SLOT(systemSettings()),
+    menu->addAction(tr("System Settings"), menuIcon("settings"), this, &MainWindow::systemSettings,
                     settingsUnread());
-    menu->addAction(tr("About Software"), menuIcon("about"), this, SLOT(aboutQuorvel()), false);
-    menu->addAction(tr("Exit"), menuIcon("exit"), this, SLOT(close()), false);
+    menu->addAction(tr("About Software"), menuIcon("about"), this, &MainWindow::aboutQuorvel,
+                    false);
+    menu->addAction(tr("Exit"), menuIcon("exit"), this, &MainWindow::close, false);
 
     // Some tray hosts do not tell where the icon is: the click happened at the cursor.
     const QRect icon = tray->iconGeometry();
@@ -323,14 +314,14 @@ void MainWindow::myInstitution()
 
 void MainWindow::registInstitution()
 {
-    keepPoolJob(QtConcurrent::run(openRegisterInstitutionPage));
+    poolJobs.keep(QtConcurrent::run(openRegisterInstitutionPage));
 }
 
 void MainWindow::myMoney()
 {
     // An institution's owner manages its finances on the web site.
     if (OrgChartManager::instance()->findOwnerSchoolInfo(CoreEngine::instance()->getUid())) {
-        keepPoolJob(QtConcurrent::run(openUrlWorker, VunUtils::genQuorvelUrl(2)));
+        poolJobs.keep(QtConcurrent::run(openUrlWorker, VunUtils::genQuorvelUrl(2)));
         return;
     }
     delete financeCenter.data();

@@ -59,8 +59,7 @@ void MainWindow::popChatMessageNotice(qulonglong id, bool isGroup, const QString
     notice->setAutoClose(true);
     notice->setupContentWidget();
     notice->showAnimation();
-    connect(notice, SIGNAL(contentClickSignal(quint64, bool)), this,
-            SLOT(showChatWidget(qulonglong, bool)));
+    connect(notice, &NewChatNotice::contentClickSignal, this, &MainWindow::showChatWidget);
 }
 
 void MainWindow::showChatWidget(qulonglong id, bool isGroup)

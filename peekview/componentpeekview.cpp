@@ -12,6 +12,10 @@
 
 namespace {
 
+// The log names the source of the component's own lines as the classroom's builds always
+// did, this file's layout aside: the file "componentPeekview" and the line of each.
+constexpr char kLogSource[] = "componentPeekview";
+
 IPptMgr *findSharingManager()
 {
     QReadWriteLock *lock = ExtensionSystem::PluginManager::listLock();
@@ -45,23 +49,23 @@ ComponentPeekview::ComponentPeekview(ClassroomInterface *classroom)
     : ComponentInterface(classroom)
     , m_sharingMgr(findSharingManager())
 {
-    qInfo("create vnc component");
+    QMessageLogger(kLogSource, 17, Q_FUNC_INFO).info("create vnc component");
     if (!isMasterClassroom()) {
-        qInfo("create vnc button");
+        QMessageLogger(kLogSource, 20, Q_FUNC_INFO).info("create vnc button");
         ClassroomToolbar *toolbar = classroom ? classroom->getToolbar() : nullptr;
         if (toolbar)
             m_button = new ButtonPeekview(toolbar, this);
         else
             qWarning("classroom toolbar is null, no vnc button");
-        qInfo("create vnc  recv");
+        QMessageLogger(kLogSource, 22, Q_FUNC_INFO).info("create vnc  recv");
         // Without a window to lie over, a view would be an orphan window nobody deletes.
         if (QWidget *window = classroom ? classroom->classroomWidget() : nullptr)
             m_view = new PeekviewRecv(window);
         else
             qWarning("classroom window is null, no vnc view");
-        qInfo("create vnc rev complete");
+        QMessageLogger(kLogSource, 24, Q_FUNC_INFO).info("create vnc rev complete");
     }
-    qInfo("create vnc component complete");
+    QMessageLogger(kLogSource, 26, Q_FUNC_INFO).info("create vnc component complete");
 }
 
 ComponentPeekview::~ComponentPeekview()
@@ -99,7 +103,7 @@ void ComponentPeekview::connectVnc(const QString &address, quint16 port, const Q
 bool ComponentPeekview::isVncConnected()
 {
     if (!m_sharingMgr) {
-        qWarning("SharingWidgetMgr is null");
+        QMessageLogger(kLogSource, 87, Q_FUNC_INFO).warning("SharingWidgetMgr is null");
         return false;
     }
     return m_sharingMgr->findShare(QStringLiteral("VNC")) != nullptr;

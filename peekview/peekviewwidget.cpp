@@ -3,6 +3,7 @@
 #include "corekit/vunutils.h"
 #include "widgetkit/qcustomlineedit.h"
 
+#include <QFile>
 #include <QHBoxLayout>
 #include <QIntValidator>
 #include <QKeyEvent>
@@ -13,9 +14,6 @@
 
 namespace {
 
-const char *const kLabelStyle
-    = "QLabel{background-color: #40424B; border: none; color: #FFFFFF; font-size: 14px;}";
-const char *const kEditStyle = "QCustomLineEdit{background-color: #F5F5F5; font-size: 14px;}";
 const char *const kAddressPattern = R"(\b(?:(?:25[0-5]|2[0-4][0-9]|[01]?[0-9][0-9]?)\.){3})"
                                     R"((?:25[0-5]|2[0-4][0-9]|[01]?[0-9][0-9]?)\b)";
 
@@ -23,7 +21,6 @@ QLabel *makeLabel(const QString &text, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    label->setStyleSheet(kLabelStyle);
     label->setFixedSize(90, 20);
     return label;
 }
@@ -33,7 +30,6 @@ QCustomLineEdit *makeEdit(const QString &name, QWidget *parent)
     auto *edit = new QCustomLineEdit(parent);
     edit->setObjectName(name);
     edit->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    edit->setStyleSheet(kEditStyle);
     edit->setFixedSize(256, 26);
     return edit;
 }
@@ -55,7 +51,9 @@ PeekviewWidget::PeekviewWidget(QWidget *parent)
     : QWidget(parent)
 {
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet("QWidget{background-color: #40424B}");
+    QFile sheet(QStringLiteral(":/peekview/qss/peekviewwidget.qss"));
+    if (sheet.open(QIODevice::ReadOnly))
+        setStyleSheet(QString::fromUtf8(sheet.readAll()));
     setFixedSize(420, 260);
 
     m_ipLabel = makeLabel(tr("IP/Domain: "), this);
@@ -85,7 +83,6 @@ PeekviewWidget::PeekviewWidget(QWidget *parent)
     m_helpLabel->setObjectName("helpLabel");
     m_helpLabel->setOpenExternalLinks(true);
     m_helpLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    m_helpLabel->setStyleSheet(kLabelStyle);
     m_helpLabel->setFixedSize(350, 40);
     auto *helpRow = new QHBoxLayout;
     helpRow->addSpacing(34);
@@ -107,19 +104,10 @@ PeekviewWidget::PeekviewWidget(QWidget *parent)
     m_btnConnect->setFixedSize(100, 30);
     m_btnConnect->setDefault(true);
     m_btnConnect->setEnabled(false);
-    m_btnConnect->setStyleSheet(
-        "QPushButton{background: #30BA78; border: none; border-radius: 3px; color: #FFFFFF; "
-        "font-size: 14px;}QPushButton:disabled{background-color: #494C55; border-radius: 2px; "
-        "font-size: 13px; color: #92949A;}QPushButton:hover{background: "
-        "#6DCEA0;}QPushButton:pressed{background: #2BA76B;}");
 
     m_btnCancel = new QPushButton(tr("Cancel"), this);
     m_btnCancel->setObjectName("btnCancel");
     m_btnCancel->setFixedSize(100, 30);
-    m_btnCancel->setStyleSheet(
-        "QPushButton{background: #30BA78; border: none; border-radius: 3px; color: #FFFFFF; "
-        "font-size: 14px;}QPushButton:hover{background: #6DCEA0;}QPushButton:pressed{background: "
-        "#2BA76B;}");
 
     auto *buttonRow = new QHBoxLayout;
     buttonRow->setAlignment(Qt::AlignCenter | Qt::AlignTop);

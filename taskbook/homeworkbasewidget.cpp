@@ -192,9 +192,14 @@ void HomeworkBaseWidget::initLoadingWidget()
     spinner->setBorderRaius(4);
     spinner->setOpacity(0.5);
     spinnerTimer = new QTimer(this);
-    spinnerTimer->setInterval(10000);
+    spinnerTimer->setInterval(kSpinnerLimitMs);
     spinnerTimer->setSingleShot(true);
     connect(spinnerTimer, &QTimer::timeout, this, &HomeworkBaseWidget::loadingTimeOutSlot);
+}
+
+void HomeworkBaseWidget::setSpinnerLimit(int ms)
+{
+    spinnerTimer->setInterval(ms);
 }
 
 void HomeworkBaseWidget::startLoading(const QString &text)

@@ -55,8 +55,14 @@ public:
     enum class Batch { Idle, Picking, Shrinking, Uploading };
     Q_ENUM(Batch)
 
+    // How long the busy indicator shows at the most; the work it shows goes on.
+    static constexpr int kSpinnerLimitMs = 10000;
+
     explicit HomeworkBaseWidget(QWidget *parent = nullptr);
     ~HomeworkBaseWidget() override;
+
+    // Tests check the limit with a shorter one; the product keeps kSpinnerLimitMs.
+    void setSpinnerLimit(int ms);
 
     VunWebView *getWebView() const { return webView; }
     void setIsInClassroom(bool inClassroom) { isInClassroom = inClassroom; }

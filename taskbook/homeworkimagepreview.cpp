@@ -28,8 +28,6 @@ namespace {
 const int kTitleBarHeight = 32;
 const int kToolBarHeight = 60;
 const int kGap = 16;
-const int kSpinnerTimeoutMs = 10000;
-
 // A picture of the homework pictures with its greyed image for a disabled button.
 QIcon pictureIcon(const QString &picture)
 {
@@ -497,9 +495,14 @@ void HomeworkImagePreview::initLoadingWidget()
     spinner->setBorderRaius(4);
     spinner->setOpacity(0.5);
     spinnerTimer = new QTimer(this);
-    spinnerTimer->setInterval(kSpinnerTimeoutMs);
+    spinnerTimer->setInterval(kSpinnerLimitMs);
     spinnerTimer->setSingleShot(true);
     connect(spinnerTimer, &QTimer::timeout, this, &HomeworkImagePreview::loadingTimeOutSlot);
+}
+
+void HomeworkImagePreview::setSpinnerLimit(int ms)
+{
+    spinnerTimer->setInterval(ms);
 }
 
 void HomeworkImagePreview::startLoading(const QString &text)

@@ -44,9 +44,16 @@ public:
     enum DownloadFileType { Src = 0, SrcSource = 1, Qal = 2 };
     Q_ENUM(DownloadFileType)
 
+    // How long the busy indicator shows at the most; the fetch or upload it shows goes on.
+    static constexpr int kSpinnerLimitMs = 10000;
+
     HomeworkImagePreview(const QJsonArray &list, int index, bool editAllowed,
                          QWidget *parent = nullptr);
     ~HomeworkImagePreview() override;
+
+    // Tests check the limit with a shorter one; the product keeps kSpinnerLimitMs. A running
+    // indicator starts its limit afresh.
+    void setSpinnerLimit(int ms);
 
     // What the window holds now (for its owner's checks and tests).
     QJsonArray imageList() const { return list; }

@@ -23,6 +23,7 @@ const qint64 sizeCeiling = qint64(4) * 1024 * 1024 * 1024;
 
 DownloadControl::DownloadControl(QObject *parent)
     : QObject(parent)
+    , stallInterval(DownloadThread::kStallIntervalMs)
 {
 }
 
@@ -69,6 +70,7 @@ bool DownloadControl::startDownload(QString url, QString filePath, int threadCou
         const qint64 start = i * totalSize / threadCount;
         const qint64 end = (i + 1) * totalSize / threadCount;
         auto *thread = new DownloadThread(this);
+        thread->setStallInterval(stallInterval);
         connect(thread, &DownloadThread::downloadFinishSignal, this,
                 &DownloadControl::oneThreadDownloadFinish);
         connect(thread, &DownloadThread::processChangeSignal, this,

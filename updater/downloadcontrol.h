@@ -29,11 +29,11 @@ public:
 
     // An error has been reported for the current download; a later finish is to be ignored.
     bool hasError = false;
-
-    // The size request's stall check runs every `stallInterval` ms, as the ranges' does: the
-    // second check in a row without an answer ends the download with downloadErrorSignal.
-    // Tests may shorten it; the product keeps 30000.
+    // The stall check's interval of the size request and of the ranges started from now on:
+    // the second check in a row without progress ends the download with downloadErrorSignal.
+    // Tests may shorten it; the product keeps DownloadThread::kStallIntervalMs.
     void setStallInterval(int ms) { stallInterval = ms; }
+    int stallIntervalMs() const { return stallInterval; }
 
 signals:
     void getDownloadFileSizeErrorSignal(QString errorString);
@@ -63,5 +63,5 @@ private:
     qint64 readySize = 0;
     qint64 totalSize = 0;
     QList<DownloadThread *> threads;
-    int stallInterval = 30000;
+    int stallInterval;
 };

@@ -12,7 +12,6 @@
 
 namespace {
 
-const int stallInterval = 30000;
 // The reply holds at most this much unread data; the rest waits in the socket, so memory
 // stays bounded however large the range is.
 const qint64 replyBufferSize = 1024 * 1024;
@@ -38,11 +37,16 @@ DownloadThread::DownloadThread(QObject *parent)
     , stallTimer(new QTimer(this))
     , manager(new Updater::VunNetworkAccessManager(this))
 {
-    stallTimer->setInterval(stallInterval);
+    stallTimer->setInterval(kStallIntervalMs);
     // A coarse timer may fire 5 % early or late; the checks are meant at 30 s and 60 s.
     stallTimer->setTimerType(Qt::PreciseTimer);
     connect(stallTimer, &QTimer::timeout, this, &DownloadThread::checkTimerTimeOut);
     connect(this, &DownloadThread::downloadStartSignal, this, &DownloadThread::downloadStart);
+}
+
+void DownloadThread::setStallInterval(int ms)
+{
+    stallTimer->setInterval(ms);
 }
 
 void DownloadThread::startDownload(int threadIndex, QString downloadUrl, QFile *downloadFile,

@@ -25,7 +25,13 @@ class DownloadThread : public QObject
     Q_OBJECT
 
 public:
+    // The stall check's interval.
+    static constexpr int kStallIntervalMs = 30000;
+
     explicit DownloadThread(QObject *parent = nullptr);
+
+    // Tests check the stall rule with a shorter interval; the product keeps kStallIntervalMs.
+    void setStallInterval(int ms);
 
 public slots:
     // Stores the range [startPoint, endPoint) and starts its request.

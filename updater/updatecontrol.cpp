@@ -51,6 +51,11 @@ void UpdateControl::init()
             Qt::QueuedConnection);
 }
 
+void UpdateControl::setStallInterval(int ms)
+{
+    downloadControl->setStallInterval(ms);
+}
+
 void UpdateControl::start()
 {
     state = UpdateState::NotStart;

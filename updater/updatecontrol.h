@@ -78,6 +78,9 @@ public:
 
     // Begins the run; the only call made from the GUI thread.
     void start();
+    // The stall check of the description request and the package downloads, before start();
+    // tests shorten it, the product keeps the ranges' 30 s.
+    void setStallInterval(int ms);
 
 signals:
     void downloadSuccessSignal();

@@ -1,6 +1,7 @@
 // The description download and the choice of the package.
 
 #include "containedpath.h"
+#include "downloadcontrol.h"
 #include "extractarguments.h"
 #include "updateconfig.h"
 #include "updatecontrol.h"
@@ -20,7 +21,6 @@
 
 namespace {
 
-const int stallInterval = 30000;
 // A description is a few kilobytes; anything near this is no description.
 const qint64 descriptionLimit = 4 * 1024 * 1024;
 
@@ -67,7 +67,7 @@ bool UpdateControl::downloadFile(QString url, QString path)
     qint64 lastReceived = 0;
     int stallCount = 0;
     QTimer stallTimer;
-    stallTimer.setInterval(stallInterval);
+    stallTimer.setInterval(downloadControl->stallIntervalMs());
     stallTimer.setTimerType(Qt::PreciseTimer);
     connect(&stallTimer, &QTimer::timeout, &loop, [&]() {
         qDebug() << ">>>>config timeout check!" << lastReceived << received;

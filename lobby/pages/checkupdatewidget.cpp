@@ -42,6 +42,11 @@ CheckUpdateWidget::~CheckUpdateWidget()
     m_movable->deleteLater();
 }
 
+void CheckUpdateWidget::setTimeout(int ms)
+{
+    m_timer->setInterval(ms);
+}
+
 void CheckUpdateWidget::buildLowerPart()
 {
     auto *layout = new QVBoxLayout(m_downWidget);

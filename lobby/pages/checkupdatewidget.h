@@ -24,6 +24,9 @@ public:
     // The milliseconds a check may take before it counts as timed out.
     static constexpr int kTimeoutMs = 20000;
 
+    // Tests check the time-out's rule with a shorter one; the product keeps kTimeoutMs.
+    void setTimeout(int ms);
+
 protected:
     void paintEvent(QPaintEvent *event) override;
     void showEvent(QShowEvent *event) override;

@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFrame>
@@ -89,6 +90,9 @@ ImCloudDiskTabWidget::ImCloudDiskTabWidget(QWidget *parent)
     , downloadWidget(nullptr)
 {
     setObjectName("ImCloudDiskTabWidget");
+    QFile sheet(":/im/qss/ImCloudDisk/imclouddisktabwidget.qss");
+    if (sheet.open(QIODevice::ReadOnly))
+        setStyleSheet(QString::fromUtf8(sheet.readAll()));
 
     // Stack.
     stackedWidget->setObjectName("stackedWidget");
@@ -110,24 +114,12 @@ ImCloudDiskTabWidget::ImCloudDiskTabWidget(QWidget *parent)
     }
     lessonCloudBtn->setObjectName("lessonCloudBtn");
     myCloudBtn->setObjectName("myCloudBtn");
-    lessonCloudBtn->setStyleSheet(
-        "QPushButton#lessonCloudBtn {background: transparent;border:none;border-top-left-radius: "
-        "6px;border-bottom-left-radius: 6px;color: #999999;font-size: "
-        "13px;}QPushButton#lessonCloudBtn:checked,QPushButton#lessonCloudBtn:pressed {background: "
-        "#FFFFFF;color: #5774F2;}");
-    myCloudBtn->setStyleSheet(
-        "QPushButton#myCloudBtn {background: transparent;border:none;border-top-right-radius: "
-        "6px;border-bottom-right-radius: 6px;color: #999999;font-size: "
-        "13px;}QPushButton#myCloudBtn:checked,QPushButton#myCloudBtn:pressed {background: "
-        "#FFFFFF;color: #5774F2;}");
     connect(lessonCloudBtn, &QPushButton::clicked, this,
             &ImCloudDiskTabWidget::lessonCloudBtnClickSlot);
     connect(myCloudBtn, &QPushButton::clicked, this, &ImCloudDiskTabWidget::myCloudBtnClickSlot);
     auto *btnWidget = new QWidget;
     btnWidget->setObjectName("btnWidget");
     btnWidget->setAttribute(Qt::WA_StyledBackground);
-    btnWidget->setStyleSheet(
-        "QWidget#btnWidget{background: #F4F4F4;border-radius:6px;border:none;}");
     auto *btnLayout = new QHBoxLayout(btnWidget);
     btnLayout->setContentsMargins(1, 1, 1, 1);
     btnLayout->setSpacing(0);
@@ -143,7 +135,6 @@ ImCloudDiskTabWidget::ImCloudDiskTabWidget(QWidget *parent)
     line->setObjectName("line");
     line->setFrameShape(QFrame::HLine);
     line->setFixedHeight(1);
-    line->setStyleSheet("color: #C5C8D0;");
     auto *navigationLayout = new QVBoxLayout(navigationWidget);
     navigationLayout->setContentsMargins(0, 0, 0, 0);
     navigationLayout->setSpacing(0);
@@ -153,8 +144,6 @@ ImCloudDiskTabWidget::ImCloudDiskTabWidget(QWidget *parent)
     navigationLayout->addWidget(line);
     navigationWidget->setObjectName("navigationWidget");
     navigationWidget->setAttribute(Qt::WA_StyledBackground);
-    navigationWidget->setStyleSheet(
-        "background-color:#FFFFFF;border:none;border-bottom:1px solid #F4F4F4;");
     navigationWidget->setFixedHeight(56);
 
     // Tool row.
@@ -178,25 +167,14 @@ ImCloudDiskTabWidget::ImCloudDiskTabWidget(QWidget *parent)
     icon.addFile(":/imclouddownload/images/ImCloudDownload/meeting_imcloud_check_pressed.svg",
                  QSize(), QIcon::Normal, QIcon::On);
     downloadBtn->setIcon(icon);
-    downloadBtn->setStyleSheet("QToolButton{border:0px;background-color:transparent;margin:0px;}");
     connect(downloadBtn, &QToolButton::clicked, this, &ImCloudDiskTabWidget::downloadBtnClickSlot);
     reloadBtn->setObjectName("reloadBtn");
     reloadBtn->setFixedSize(24, 24);
     reloadBtn->setToolTip(tr("Reload"));
-    reloadBtn->setStyleSheet(
-        "QPushButton#reloadBtn {border:none;image: "
-        "url(:/imclouddownload/images/ImCloudDownload/meeting_refresh_normal.svg);}"
-        "QPushButton#reloadBtn:hover{image: "
-        "url(:/imclouddownload/images/ImCloudDownload/meeting_refresh_hover.svg);}"
-        "QPushButton#reloadBtn:pressed {image: "
-        "url(:/imclouddownload/images/ImCloudDownload/meeting_refresh_pressed.svg);}"
-        "QPushButton#reloadBtn:disabled {image: "
-        "url(:/imclouddownload/images/ImCloudDownload/meeting_refresh_disabled.svg);}");
     connect(reloadBtn, &QPushButton::clicked, this, &ImCloudDiskTabWidget::reloadBtnClickSlot);
     auto *vLine = new QLabel(toolWidget);
     vLine->setObjectName("vLine");
     vLine->setFixedSize(1, 16);
-    vLine->setStyleSheet("background-color:#A6ACBB");
     auto *toolLayout = new QHBoxLayout(toolWidget);
     toolLayout->setContentsMargins(0, 0, 0, 0);
     toolLayout->setSpacing(0);
@@ -320,7 +298,7 @@ void ImCloudDiskTabWidget::downloadBtnClickSlot()
 void ImCloudDiskTabWidget::reloadBtnClickSlot()
 {
     reloadBtn->setEnabled(false);
-    QTimer::singleShot(2000, this, [this] { reloadBtn->setEnabled(true); });
+    QTimer::singleShot(reloadRestMs, this, [this] { reloadBtn->setEnabled(true); });
     if (ImCloudDiskWidget *disk = currentDisk()) {
         disk->reloadCloudDisk();
         disk->startLoading();

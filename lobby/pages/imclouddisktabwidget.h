@@ -28,7 +28,13 @@ class ImCloudDiskTabWidget : public QWidget
     Q_OBJECT
 
 public:
+    // How long the reload button rests after a click.
+    static constexpr int kReloadRestMs = 2000;
+
     explicit ImCloudDiskTabWidget(QWidget *parent = nullptr);
+
+    // Tests check the rest with a shorter one; the product keeps kReloadRestMs.
+    void setReloadRest(int ms) { reloadRestMs = ms; }
 
     // Gives the file chosen in a save dialog, empty when cancelled.
     using SaveFileChooser = std::function<QString(QWidget *parent, const QString &caption,
@@ -77,6 +83,7 @@ private:
     QList<CLOUD_DISK_TYPE> types;
     QToolButton *downloadBtn;
     QPushButton *reloadBtn;
+    int reloadRestMs = kReloadRestMs;
     NumberLabel *downloadBadge;
     ImCloudDownloadWidget *downloadWidget;
 };

@@ -114,9 +114,10 @@ void ImCloudDiskTabWidget::shareFile(QString data)
         qWarning() << "cloud share ignored: the description has no share id" << data.left(200);
         return;
     }
-    const QString extension = description.value("fileExtension").toString();
-    const QString name = description.value("fileName").toString()
-        + (extension.isEmpty() ? QString() : "." + extension);
+    // Name and extension are always joined by the dot: a file without an extension is sent
+    // as "notes.", the form the chat messages of shared files carry.
+    const QString name = description.value("fileName").toString() + QLatin1Char('.')
+        + description.value("fileExtension").toString();
 
     CloudShare share;
     share.isImage = ChatTextEdit::filterImage(name);

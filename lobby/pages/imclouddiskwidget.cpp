@@ -29,7 +29,7 @@ ImCloudDiskWidget::ImCloudDiskWidget(QWidget *parent)
     spinner->setBorderRaius(4.0);
     spinner->setOpacity(0.5);
 
-    loadTimer->setInterval(10000);
+    loadTimer->setInterval(kLoadTimeoutMs);
     connect(loadTimer, &QTimer::timeout, this, &ImCloudDiskWidget::timeOutSlot);
     CoreEngine *engine = CoreEngine::instance();
     connect(engine, &CoreEngine::signalBasicBreakdown, this,
@@ -87,6 +87,11 @@ VunWebView *ImCloudDiskWidget::view()
         loadPage();
     }
     return webView;
+}
+
+void ImCloudDiskWidget::setLoadTimeout(int ms)
+{
+    loadTimer->setInterval(ms);
 }
 
 void ImCloudDiskWidget::setCloudDiskType(CLOUD_DISK_TYPE type)

@@ -22,7 +22,14 @@ class ImCloudDiskWidget : public QWidget
     Q_OBJECT
 
 public:
+    // The load watch: a page that has not loaded when it runs out is reloaded once, and given
+    // up when it runs out again.
+    static constexpr int kLoadTimeoutMs = 10000;
+
     explicit ImCloudDiskWidget(QWidget *parent = nullptr);
+
+    // Tests check the watch's rule with a shorter one; the product keeps kLoadTimeoutMs.
+    void setLoadTimeout(int ms);
 
     // Loads the page of a disk type (once the view exists).
     void setCloudDiskType(CLOUD_DISK_TYPE type);

@@ -215,7 +215,7 @@ private slots:
                                { "Content-Disposition", "attachment; filename=\"a.bin\"" } };
         trusted.setResource("/attachment", attachment);
         HttpTestServer::Resource hang;
-        hang.noAnswer = true;
+        hang.hold = true;
         trusted.setResource("/slow", hang);
     }
 

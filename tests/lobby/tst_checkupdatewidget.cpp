@@ -1,5 +1,6 @@
 // The check-for-update window against the offline core engine: what each upgrade answer
 // shows, and the hand-over to the updater (a fake "VunUpdater" that records its arguments).
+#include "checkupdatetimeout.h"
 #include "enginecore.h"
 #include "journal.h"
 #include "pages/checkupdatewidget.h"
@@ -187,6 +188,10 @@ private slots:
     }
 
     // Last: once exit() was called outside the client's loop, no later loop runs.
+    // Overlapping checks share the first one's deadline (a short time-out here; the real
+    // 20 s in tst_checkupdatetimeout).
+    void twoShowingsOneTimeout() { checkTwoShowingsOneTimeout(1200); }
+
     void updateHandsOverAndExits()
     {
         QVERIFY(QFile::copy(FAKE_PROGRAM, updaterPath()));

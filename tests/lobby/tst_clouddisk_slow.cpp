@@ -1,18 +1,8 @@
-// The cloud-disk page's real intervals: a page that does not load is reloaded once after
-// 10 s and given up after the second 10 s; the reload button rests for 2 s. Each runs once.
-#include "clouddiskpage.h"
-#include "enginecore.h"
-#include "httptestserver.h"
-#include "pages/imclouddisktabwidget.h"
-#include "pages/imclouddiskwidget.h"
+// The cloud-disk page's real intervals, once each: the load watch of 10 s (a page that does
+// not load is reloaded once, then given up) and the reload button's rest of 2 s. The rules
+// themselves are checked with short intervals in tst_clouddisktimers.
+#include "clouddisktimers.h"
 #include "testenv.h"
-#include "widgetkit.h"
-
-#include <QPushButton>
-#include <QtTest>
-#include <memory>
-
-using VunEngine::CoreEngineControl;
 
 class TestCloudDiskSlow : public QObject
 {
@@ -20,64 +10,17 @@ class TestCloudDiskSlow : public QObject
 
     HttpTestServer server;
 
-    int requestsOf(int type)
-    {
-        return server.requests("GET", CloudDiskTestPage::pagePath(type)).size();
-    }
-
 private slots:
-    void initTestCase()
-    {
-        QVERIFY(server.start());
-        CloudDiskTestPage::serve(server);
-        CoreEngineControl::signIn(CoreEngineControl::demoUser("teacher"));
-    }
+    void initTestCase() { QVERIFY(CloudDiskTimers::startService(server)); }
 
     void stalledPageReloadedOnce()
     {
-        HttpTestServer::Resource stalled;
-        stalled.content = CloudDiskTestPage::html();
-        stalled.stallAfter = 0;
-        server.setResource(CloudDiskTestPage::pagePath(1), stalled);
-        ImCloudDiskTabWidget tab;
-        tab.show(); // the pages load after the window's first frame
-        ImCloudDiskWidget *personal = tab.diskWidget(1);
-        QTRY_COMPARE_WITH_TIMEOUT(requestsOf(1), 1, 20000);
-        QTest::qWait(500);
-        // The first load starts no watch: nothing happens until the page is shown.
-        QCOMPARE(requestsOf(1), 1);
-        QVERIFY(!personal->view()->isLoadedFinished());
-
-        tab.loadCloudDisk();
-        QTRY_COMPARE(requestsOf(1), 2);
-        QTest::qWait(9000);
-        QCOMPARE(requestsOf(1), 2);
-        QTRY_COMPARE_WITH_TIMEOUT(requestsOf(1), 3, 3000);
-        // The second time-out gives up.
-        QTest::qWait(11500);
-        QCOMPARE(requestsOf(1), 3);
-        QVERIFY(!personal->view()->isLoadedFinished());
-        CloudDiskTestPage::serve(server);
+        CloudDiskTimers::checkStalledPageReloadedOnce(server, ImCloudDiskWidget::kLoadTimeoutMs);
     }
 
-    // Two quick reloads: the button rests for 2000 ms after the first.
     void reloadButtonRests()
     {
-        ImCloudDiskTabWidget tab;
-        tab.show();
-        auto *reload = tab.findChild<QPushButton *>("reloadBtn");
-        QVERIFY(reload);
-        QTRY_COMPARE_WITH_TIMEOUT(tab.diskWidget(1)->view()->page()->title(),
-                                  QStringLiteral("bridge"), 20000);
-        const int before = requestsOf(1);
-        QTest::mouseClick(reload, Qt::LeftButton);
-        QVERIFY(!reload->isEnabled());
-        QTest::mouseClick(reload, Qt::LeftButton);
-        QTRY_COMPARE(requestsOf(1), before + 1);
-        QTest::qWait(1700);
-        QVERIFY(!reload->isEnabled());
-        QTRY_VERIFY_WITH_TIMEOUT(reload->isEnabled(), 1000);
-        QCOMPARE(requestsOf(1), before + 1);
+        CloudDiskTimers::checkReloadButtonRests(server, ImCloudDiskTabWidget::kReloadRestMs);
     }
 };
 

@@ -1,5 +1,6 @@
 // The settings window's actions: the cache size and its clearing, the default save folder,
 // the hand-up sounds, the log report, the registration fix and auto start.
+#include "buttonnamed.h"
 #include "corekit/vunnetworkaccessmanager.h"
 #include "corekit/vunsettings.h"
 #include "corekit/vunutils.h"
@@ -70,14 +71,6 @@ class TestSettingsActions : public QObject
     QString menderPath() const
     {
         return QDir(QCoreApplication::applicationDirPath()).filePath(Platform::exeName("mender"));
-    }
-
-    static QPushButton *buttonNamed(SettingsWidget *w, const QString &text)
-    {
-        for (QPushButton *button : w->findChildren<QPushButton *>())
-            if (button->text() == text)
-                return button;
-        return nullptr;
     }
 
 private slots:

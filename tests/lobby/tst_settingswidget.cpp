@@ -1,5 +1,6 @@
 // The settings window: its left menu, the controls and the settings behind them, the
 // restart-bound settings, the hot keys and the menu-driven scrolling.
+#include "buttonnamed.h"
 #include "corekit/newfeaturetips.h"
 #include "corekit/settinglocalaccount.h"
 #include "corekit/vunsettings.h"
@@ -75,14 +76,6 @@ class TestSettingsWidget : public QObject
     int boxes = 0;
     VunMessageBox::StandardButton answer = VunMessageBox::No;
     QList<QStringList> starts;
-
-    static QPushButton *buttonNamed(SettingsWidget *w, const QString &text)
-    {
-        for (QPushButton *button : w->findChildren<QPushButton *>())
-            if (button->text() == text)
-                return button;
-        return nullptr;
-    }
 
 private slots:
     void initTestCase()

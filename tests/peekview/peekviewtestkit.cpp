@@ -146,7 +146,16 @@ struct Captured
     QtMsgType type;
     QString text;
     QString file;
+    int line;
 };
+
+// A message of the library: one that names the source file the log gives it, or one whose
+// file lies below the library's folder.
+bool fromPeekview(const Captured &message)
+{
+    return message.file == QLatin1String("componentPeekview")
+        || message.file.contains(QLatin1String("/peekview/"));
+}
 
 QMutex g_mutex;
 QList<Captured> g_messages;
@@ -156,7 +165,8 @@ void capture(QtMsgType type, const QMessageLogContext &context, const QString &t
 {
     {
         QMutexLocker locker(&g_mutex);
-        g_messages.append({ type, text, QString::fromUtf8(context.file ? context.file : "") });
+        g_messages.append(
+            { type, text, QString::fromUtf8(context.file ? context.file : ""), context.line });
     }
     if (g_previous)
         g_previous(type, context, text);
@@ -206,10 +216,21 @@ QStringList MessageLog::peekview() const
     QMutexLocker locker(&g_mutex);
     QStringList lines;
     for (const Captured &message : qAsConst(g_messages)) {
-        if (message.file.contains(QLatin1String("/peekview/")))
+        if (fromPeekview(message))
             lines << typeLetter(message.type) + ' ' + message.text;
     }
     return lines;
+}
+
+QStringList MessageLog::peekviewPlaces() const
+{
+    QMutexLocker locker(&g_mutex);
+    QStringList places;
+    for (const Captured &message : qAsConst(g_messages)) {
+        if (fromPeekview(message))
+            places << message.file + ':' + QString::number(message.line);
+    }
+    return places;
 }
 
 void ConnectForm::type(QLineEdit *edit, const QString &text)

@@ -106,6 +106,8 @@ public:
 
     QStringList all() const;
     QStringList peekview() const;
+    // "file:line" of each of the library's messages, as the log shows their source.
+    QStringList peekviewPlaces() const;
 };
 
 // The connect form of an open dialog.

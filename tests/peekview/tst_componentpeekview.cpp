@@ -114,6 +114,19 @@ void TestComponentPeekview::constructorLines()
     QVERIFY(component);
 
     QCOMPARE(log.peekview(), lines);
+    // The log names the source of the constructor's own lines as their file and line.
+    static const QMap<QString, QString> places {
+        { "I create vnc component", "componentPeekview:17" },
+        { "I create vnc button", "componentPeekview:20" },
+        { "I create vnc  recv", "componentPeekview:22" },
+        { "I create vnc rev complete", "componentPeekview:24" },
+        { "I create vnc component complete", "componentPeekview:26" },
+    };
+    const QStringList where = log.peekviewPlaces();
+    for (int i = 0; i < lines.size(); ++i) {
+        if (places.contains(lines.at(i)))
+            QCOMPARE(where.value(i), places.value(lines.at(i)));
+    }
     QCOMPARE(window.vncButton() != nullptr, hasButton);
     QCOMPARE(events.contains("addToolButton 1 true"), hasButton);
     const QList<PeekviewRecv *> views = window.findChildren<PeekviewRecv *>();

@@ -287,6 +287,8 @@ void TestPeekviewForm::withoutSharingManager()
     }
     QCOMPARE(log.peekview(),
              (QStringList { "W SharingWidgetMgr is null", "W SharingWidgetMgr is null" }));
+    QCOMPARE(log.peekviewPlaces(),
+             (QStringList { "componentPeekview:87", "componentPeekview:87" }));
     QCOMPARE(host.shown(), QStringList());
 }
 

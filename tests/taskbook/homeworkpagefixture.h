@@ -4,7 +4,8 @@
 // and records every callback, and helpers that run scripts in a view and wait for them.
 
 #include "enginecore/coreenginecontrol.h"
-#include "httptestserver.h"
+#include "homeworkservice.h"
+#include "homeworkwidget.h"
 #include "testenv.h"
 #include "widgetkit/vunwebpage.h"
 #include "widgetkit/vunwebview.h"
@@ -12,6 +13,7 @@
 #include <QApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QPointer>
 #include <QtTest>
 
 namespace PageFixture {
@@ -52,44 +54,68 @@ inline QJsonArray calls(VunWebView *view)
         .array();
 }
 
+// Calls the bridge's `method` with `arguments` (script text) and returns once the client has
+// run it: the channel answers a call that passes a function after the slot has returned.
+inline bool callBridge(VunWebView *view, const QString &method, const QString &arguments)
+{
+    eval(view,
+         QStringLiteral(
+             "window.answered = false; hw.%1(%2, function () { window.answered = true; })")
+             .arg(method, arguments));
+    return QTest::qWaitFor([view] { return eval(view, "window.answered").toBool(); }, 10000);
+}
+
 inline bool waitForBridge(VunWebView *view)
 {
     return QTest::qWaitFor([view] { return view->page()->title() == QLatin1String("bridge"); },
                            20000);
 }
 
-struct Service
+// The list widget that the tests of one program share. A new view costs seconds (its own
+// renderer), and so does each new page: open() keeps the page as long as it is the service's
+// list page with its bridge, and empties its record of callbacks; else it loads the list page
+// anew. Either way the widget has no reload key. A test may delete the widget; the next
+// open() makes another.
+struct ListWidget
 {
-    HttpTestServer server;
+    QPointer<HomeworkWidget> widget;
 
+    ~ListWidget() { delete widget.data(); }
+
+    HomeworkWidget *open(bool inClassroom = false)
+    {
+        if (!widget) {
+            widget = new HomeworkWidget;
+            widget->resize(400, 300);
+            widget->show();
+        }
+        widget->setIsInClassroom(inClassroom);
+        widget->setReloadMainWidgetCbKey(QString());
+        VunWebView *view = widget->getWebView();
+        if (view->page()->title() == QLatin1String("bridge")
+            && eval(view, "window.calls = []; window.hw !== undefined").toBool())
+            return widget;
+        eval(view, "document.title = 'leaving'"); // not to be taken for the new page's bridge
+        widget->loadHomeworkListUrl("12", "student");
+        if (!waitForBridge(view))
+            qWarning("the list page did not take its bridge");
+        return widget;
+    }
+};
+
+// The service with the list, classroom and sub pages that call the bridge.
+struct Service : HomeworkService
+{
     bool start()
     {
-        if (!server.start())
+        if (!HomeworkService::start())
             return false;
-        QString base = server.url("/").toString();
-        base.chop(1);
-        VunEngine::CoreEngineControl::setServerUrl(base);
         for (const char *path :
              { "/client/homework/index_im.html", "/client/homework/index_room.html",
                "/client/homework/sub/index.html" })
             setPage(path, page());
-        // The server answers exact paths; the pages are asked for with queries.
-        QObject::connect(&server, &HttpTestServer::requestReceived, &server,
-                         [this](const HttpTestServer::Request &request) {
-                             const QByteArray path = request.path.split('?').constFirst();
-                             if (pages.contains(path) && path != request.path)
-                                 server.setContent(request.path, pages.value(path));
-                         });
         return true;
     }
-    // Serves `content` at `path` whatever query it is asked with.
-    void setPage(const QByteArray &path, const QByteArray &content)
-    {
-        pages.insert(path, content);
-        server.setContent(path, content);
-    }
-    QMap<QByteArray, QByteArray> pages;
-    QString url(const QString &path) const { return server.url(path).toString(); }
 };
 
 } // namespace PageFixture

@@ -6,6 +6,7 @@
 #include "enginecore/coreenginecontrol.h"
 #include "filechooser.h"
 #include "homeworkimagepreview.h"
+#include "homeworkservice.h"
 #include "homeworkutils.h"
 #include "httptestserver.h"
 #include "journal.h"
@@ -114,36 +115,7 @@ struct Boxes
 };
 
 // The service as the window sees it: the test server's address as the server's base.
-struct Service
-{
-    HttpTestServer server;
-
-    bool start()
-    {
-        if (!server.start())
-            return false;
-        QString base = server.url("/").toString();
-        base.chop(1);
-        VunEngine::CoreEngineControl::setServerUrl(base);
-        return true;
-    }
-    void setImage(const QString &path, const QString &name, const QByteArray &bytes)
-    {
-        server.setContent("/homework/" + path + "/" + name, bytes);
-    }
-    int downloads() const
-    {
-        int count = 0;
-        for (const HttpTestServer::Request &request : server.requests())
-            if (request.method == "GET")
-                ++count;
-        return count;
-    }
-    QList<HttpTestServer::Request> uploads() const
-    {
-        return server.requests("POST", "/homework/upload");
-    }
-};
+using Service = HomeworkService;
 
 inline void resetHomework()
 {

@@ -2,6 +2,7 @@
 #include "previewfixture.h"
 #include "sharedui/contactsselectwidget.h"
 #include "widgetkit/vundialog.h"
+#include "widgetkit/waitingspinnerwidget.h"
 #include "windowaudit.h"
 
 #include <QListWidget>
@@ -126,6 +127,31 @@ private slots:
         QCOMPARE(readFile(homework() + "/" + name), bytes);
         QCOMPARE(filesBelow(homework()), QStringList { name });
         QCOMPARE(service.downloads(), 1);
+        QVERIFY(boxes.shown.isEmpty());
+        window->close();
+    }
+
+    // The busy indicator goes at its limit (a short one here); the fetch it showed goes on
+    // and its image is shown.
+    void spinnerLimitLeavesTheFetch()
+    {
+        HttpTestServer::Resource held;
+        held.hold = true;
+        service.server.setResource("/homework/p/late.png", held);
+        QPointer<HomeworkImagePreview> window
+            = open({ record("p", "late.png", "late.png") }, 0, true);
+        window->setSpinnerLimit(300);
+        auto *spinner = window->findChild<WaitingSpinnerWidget *>();
+        QVERIFY(spinner);
+        QTRY_VERIFY_WITH_TIMEOUT(service.server.holding(), 20000);
+        QVERIFY(spinner->isSpinning());
+        QTRY_VERIFY_WITH_TIMEOUT(!spinner->isSpinning(), 5000); // long before the real limit
+        QVERIFY(!window->isImageShown());
+        HttpTestServer::Resource image;
+        image.content = imageBytes(kServerSize, Qt::blue);
+        service.server.answerHeld(image);
+        QTRY_VERIFY_WITH_TIMEOUT(window->isImageShown(), 20000);
+        QCOMPARE(window->currentPixmap().size(), kServerSize);
         QVERIFY(boxes.shown.isEmpty());
         window->close();
     }

@@ -6,10 +6,12 @@
 #include "homeworksubwidget.h"
 #include "homeworkwidget.h"
 #include "previewfixture.h"
+#include "widgetkit/waitingspinnerwidget.h"
 
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <QTimer>
 #include <functional>
 
@@ -94,10 +96,12 @@ class TestHomeworkUpload : public QObject
     Q_OBJECT
 
     PageFixture::Service service;
+    PageFixture::ListWidget lists;
     Fixture::Boxes boxes;
     QTemporaryDir pictures;
     QList<QByteArray> answers; // the upload endpoint's answers in turn (the last repeats)
     std::function<void(int)> onUpload; // runs as upload n arrives, before it is answered
+    bool holdUploads = false; // the uploads wait for service.server.answerHeld()
     int uploadCount = 0;
     int picks = 0;
     QStringList picked;
@@ -111,22 +115,9 @@ class TestHomeworkUpload : public QObject
             picked << picture(name);
     }
 
-    QList<HttpTestServer::Request> uploads() const
-    {
-        return service.server.requests("POST", "/homework/upload");
-    }
+    QList<HttpTestServer::Request> uploads() const { return service.uploads(); }
 
-    HomeworkWidget *openList(bool inClassroom = false)
-    {
-        auto *widget = new HomeworkWidget;
-        widget->setIsInClassroom(inClassroom);
-        widget->resize(400, 300);
-        widget->show();
-        widget->loadHomeworkListUrl("12", "student");
-        if (!PageFixture::waitForBridge(widget->getWebView()))
-            qWarning("the list page did not take its bridge");
-        return widget;
-    }
+    HomeworkWidget *openList() { return lists.open(); }
 
     static QByteArray success(int n)
     {
@@ -147,6 +138,7 @@ private slots:
                     HttpTestServer::Resource answer;
                     answer.content
                         = answers.value(n, answers.isEmpty() ? success(n) : answers.last());
+                    answer.hold = holdUploads;
                     service.server.setResource("/homework/upload", answer, "POST");
                     if (onUpload)
                         onUpload(n);
@@ -182,6 +174,7 @@ private slots:
         service.server.clearRequests();
         answers.clear();
         onUpload = nullptr;
+        holdUploads = false;
         uploadCount = 0;
         picks = 0;
         boxes = Fixture::Boxes();
@@ -216,7 +209,7 @@ private slots:
         QFETCH(QString, json);
         QFETCH(QStringList, files);
         QFETCH(QString, box);
-        QScopedPointer<HomeworkWidget> widget(openList());
+        HomeworkWidget *widget = lists.open();
         VunWebView *view = widget->getWebView();
         pick(files);
 
@@ -249,7 +242,7 @@ private slots:
     void unreadableFileEndsTheBatch()
     {
         QFETCH(QString, file);
-        QScopedPointer<HomeworkWidget> widget(openList());
+        HomeworkWidget *widget = openList();
         pick({ file });
         if (file == "cut.jpg")
             QTest::ignoreMessage(QtInfoMsg,
@@ -268,7 +261,7 @@ private slots:
     // and each upload is kept under its server name.
     void uploadsInPickOrder()
     {
-        QScopedPointer<HomeworkWidget> widget(openList());
+        HomeworkWidget *widget = openList();
         VunWebView *view = widget->getWebView();
         pick({ "large.jpg", "vga.jpg", "mid.jpg" });
         int busyAtUpload = 0;
@@ -301,7 +294,7 @@ private slots:
     // uploaded before stays.
     void secondOfThreeFails()
     {
-        QScopedPointer<HomeworkWidget> widget(openList());
+        HomeworkWidget *widget = openList();
         pick({ "vga.jpg", "mid.jpg", "small.png" });
         answers = { success(0), Fixture::uploadAnswer(7, "x.jpg"), success(2) };
         eval(widget->getWebView(), "hw.imgsUpload('{\"max\":3}', 'up')");
@@ -330,7 +323,7 @@ private slots:
     void refusedSuccessReplies()
     {
         QFETCH(QByteArray, reply);
-        QScopedPointer<HomeworkWidget> widget(openList());
+        HomeworkWidget *widget = openList();
         pick({ "vga.jpg" });
         answers = { reply };
         eval(widget->getWebView(), "hw.imgsUpload('{\"max\":3}', 'up')");
@@ -348,7 +341,7 @@ private slots:
     // the batch still answers the key that started it.
     void eachKeyGetsItsOwnAnswer()
     {
-        QScopedPointer<HomeworkWidget> widget(openList());
+        HomeworkWidget *widget = openList();
         VunWebView *view = widget->getWebView();
         Fixture::writeFile(Fixture::homework() + "/a.png",
                            Fixture::imageBytes(QSize(30, 20), Qt::green));
@@ -388,7 +381,7 @@ private slots:
     // The shrink of a large photo leaves the GUI thread free.
     void shrinkLeavesTheGuiThreadFree()
     {
-        QScopedPointer<HomeworkWidget> widget(openList());
+        HomeworkWidget *widget = openList();
         pick({ "big.jpg" });
         int ticksWhileShrinking = 0;
         QTimer ticker;
@@ -404,7 +397,33 @@ private slots:
                  QSize(1920, 1440));
     }
 
+    // The busy indicator goes at its limit (a short one here); the upload it showed goes on
+    // and is answered.
+    void spinnerLimitLeavesTheUpload()
+    {
+        HomeworkWidget *widget = openList();
+        VunWebView *view = widget->getWebView();
+        auto *spinner = widget->findChild<WaitingSpinnerWidget *>();
+        QVERIFY(spinner);
+        widget->setSpinnerLimit(300);
+        pick({ "vga.jpg" });
+        holdUploads = true;
+        eval(view, "hw.imgsUpload('{\"max\":1}', 'up')");
+        QTRY_VERIFY_WITH_TIMEOUT(service.server.holding(), 20000);
+        QCOMPARE(widget->batchState(), HomeworkBaseWidget::Batch::Uploading);
+        QTRY_VERIFY_WITH_TIMEOUT(!spinner->isSpinning(), 5000); // long before the real limit
+        QCOMPARE(widget->batchState(), HomeworkBaseWidget::Batch::Uploading);
+        HttpTestServer::Resource answer;
+        answer.content = success(0);
+        service.server.answerHeld(answer);
+        QTRY_COMPARE_WITH_TIMEOUT(calls(view).size(), 1, 20000);
+        QCOMPARE(calls(view).at(0).toArray().at(0).toString(), QStringLiteral("up"));
+        QCOMPARE(widget->batchState(), HomeworkBaseWidget::Batch::Idle);
+        widget->setSpinnerLimit(HomeworkBaseWidget::kSpinnerLimitMs);
+    }
+
     // The widget goes away while its image shrinks, or while it uploads: nothing follows.
+    // The batch starts at the bridge's slot: a page of its own would only cost a new view.
     void widgetGoneMidBatch_data()
     {
         QTest::addColumn<bool>("duringUpload");
@@ -414,17 +433,19 @@ private slots:
     void widgetGoneMidBatch()
     {
         QFETCH(bool, duringUpload);
-        QPointer<HomeworkWidget> widget(openList());
+        QPointer<HomeworkWidget> widget(new HomeworkWidget);
         pick({ "big.jpg", "vga.jpg" });
         if (duringUpload)
             onUpload = [&](int) { widget->deleteLater(); };
-        eval(widget->getWebView(), "hw.imgsUpload('{\"max\":3}', 'up')");
+        widget->imgsUpload("{\"max\":3}", "up");
         if (!duringUpload) {
             QTRY_COMPARE(widget->batchState(), HomeworkBaseWidget::Batch::Shrinking);
             delete widget.data();
         }
-        QTRY_VERIFY(widget.isNull());
-        QTest::qWait(3000); // the pool task and any reply end meanwhile
+        QTRY_VERIFY_WITH_TIMEOUT(widget.isNull(), 20000);
+        // The pool's shrinks have ended; what they or the reply queued gets its turn.
+        QVERIFY(QThreadPool::globalInstance()->waitForDone(20000));
+        QTest::qWait(300);
         QCOMPARE(uploads().size(), duringUpload ? 1 : 0);
         QCOMPARE(boxes.shown, QStringList());
     }
@@ -441,12 +462,16 @@ private slots:
         FileChooser::setListChooser([&](const FileChooser::Request &) {
             ++picks;
             eval(sub->getWebView(), "hw.closeWidget()");
-            QTest::qWait(600); // the dialog's own event loop runs meanwhile
+            // The dialog's own event loop runs until the delayed close has closed the window.
+            if (!QTest::qWaitFor([&] { return !sub || !sub->isVisible(); }, 10000))
+                qWarning("the sub page did not close during the pick");
             return QStringList { picture("vga.jpg") };
         });
         eval(sub->getWebView(), "hw.imgsUpload('{\"max\":3}', 'up')");
         QTRY_COMPARE(picks, 1);
-        QTRY_VERIFY(sub.isNull());
+        QVERIFY(sub.isNull());
+        // Whatever the return started on the pool has ended and had its turn.
+        QVERIFY(QThreadPool::globalInstance()->waitForDone(20000));
         QTest::qWait(300);
         QCOMPARE(uploads().size(), 0);
         FileChooser::setListChooser([this](const FileChooser::Request &) {

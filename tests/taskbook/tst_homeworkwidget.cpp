@@ -52,19 +52,11 @@ class TestHomeworkWidget : public QObject
 
     Service service;
     HttpTestServer other; // another origin
+    ListWidget lists;
+    ListWidget secondLists; // a second list page beside the first
 
     // A list page loaded from the service, its bridge taken.
-    HomeworkWidget *openList(bool inClassroom = false)
-    {
-        auto *widget = new HomeworkWidget;
-        widget->setIsInClassroom(inClassroom);
-        widget->resize(400, 300);
-        widget->show();
-        widget->loadHomeworkListUrl("12", "student");
-        if (!waitForBridge(widget->getWebView()))
-            qWarning("the list page did not take its bridge");
-        return widget;
-    }
+    HomeworkWidget *openList(bool inClassroom = false) { return lists.open(inClassroom); }
 
 private slots:
     void initTestCase()
@@ -98,16 +90,16 @@ private slots:
     // The list page, loaded, as a window of its own: nothing of it drawn broken.
     void listPageIsDrawnWhole()
     {
-        QScopedPointer<HomeworkWidget> widget(openList());
-        QVERIFY(QTest::qWaitForWindowExposed(widget.data()));
-        VUN_AUDIT_WINDOW(widget.data());
+        HomeworkWidget *widget = openList();
+        QVERIFY(QTest::qWaitForWindowExposed(widget));
+        VUN_AUDIT_WINDOW(widget);
     }
 
     // The page reaches the list page's own methods; a sub page opens only for the page's
     // own service.
     void pageDrivesTheListMethods()
     {
-        QScopedPointer<HomeworkWidget> widget(openList());
+        HomeworkWidget *widget = openList();
         VunWebView *view = widget->getWebView();
         QSignalSpy opened(ImSignalObject::instance(), &ImSignalObject::openHomeworkSubWidget);
 
@@ -125,9 +117,7 @@ private slots:
         QTRY_COMPARE(opened.count(), 2);
         QCOMPARE(opened.at(1).at(1).toSize(), QSize(740, 600));
 
-        eval(view, "hw.setReloadMainWidgetCbKey('reload-1')");
-        QTRY_VERIFY(!eval(view, "window.hw === undefined").toBool());
-        QTest::qWait(50);
+        QVERIFY(callBridge(view, "setReloadMainWidgetCbKey", "'reload-1'"));
         emit ImSignalObject::instance()->refreshHomework();
         QTRY_COMPARE(calls(view), (QJsonArray { QJsonArray { "reload-1" } }));
     }
@@ -136,7 +126,7 @@ private slots:
     // reaches "myHomework".
     void foreignDocumentsGetNoBridge()
     {
-        QScopedPointer<HomeworkWidget> widget(openList());
+        HomeworkWidget *widget = openList();
         VunWebView *view = widget->getWebView();
         eval(view,
              QString("window.addEventListener('message', function (e) {"
@@ -176,9 +166,9 @@ private slots:
     void answersReachThePageExactly()
     {
         QFETCH(QString, text);
-        QScopedPointer<HomeworkWidget> widget(openList(true));
+        HomeworkWidget *widget = openList(true);
         VunWebView *view = widget->getWebView();
-        QSignalSpy handed(widget.data(), &HomeworkBaseWidget::signalOpenHomeworkImageInClassroom);
+        QSignalSpy handed(widget, &HomeworkBaseWidget::signalOpenHomeworkImageInClassroom);
 
         const QString key = "k" + text;
         const QJsonArray list { QJsonObject { { "src", "v" + text }, { "path", text } } };
@@ -199,9 +189,9 @@ private slots:
     // the same origin, gets nothing, neither the image answer nor the reload notice.
     void answersOnlyToTheAskingDocument()
     {
-        QScopedPointer<HomeworkWidget> widget(openList(true));
+        HomeworkWidget *widget = openList(true);
         VunWebView *view = widget->getWebView();
-        QSignalSpy handed(widget.data(), &HomeworkBaseWidget::signalOpenHomeworkImageInClassroom);
+        QSignalSpy handed(widget, &HomeworkBaseWidget::signalOpenHomeworkImageInClassroom);
         const QJsonArray list { QJsonObject { { "src", "a.png" }, { "path", "p" } } };
         const QString view1 = compact(QJsonObject { { "index", 0 }, { "list", list } });
 
@@ -225,9 +215,9 @@ private slots:
     // In a classroom the host gets the images; its result answers the key handed over.
     void classroomHandOver()
     {
-        QScopedPointer<HomeworkWidget> widget(openList(true));
+        HomeworkWidget *widget = openList(true);
         VunWebView *view = widget->getWebView();
-        QSignalSpy handed(widget.data(), &HomeworkBaseWidget::signalOpenHomeworkImageInClassroom);
+        QSignalSpy handed(widget, &HomeworkBaseWidget::signalOpenHomeworkImageInClassroom);
         const QJsonObject record { { "path", "p" }, { "src", "a.png" }, { "src_source", "a.png" } };
 
         eval(view, QString("hw.imgEdit('%1', 'edit-key')").arg(compact(record)));
@@ -256,8 +246,7 @@ private slots:
         QCOMPARE(handed.at(2).at(1).toInt(), 0);
         QCOMPARE(handed.at(2).at(2).toBool(), true);
         QTest::ignoreMessage(QtInfoMsg, "homework images view without images");
-        eval(view, "hw.imgsView('{\"index\": 0, \"list\": []}', 'empty-key')");
-        QTest::qWait(100);
+        QVERIFY(callBridge(view, "imgsView", "'{\"index\": 0, \"list\": []}', 'empty-key'"));
         QCOMPARE(handed.count(), 3);
         QVERIFY(QApplication::topLevelWidgets().size() == 1);
 
@@ -335,11 +324,9 @@ private slots:
     // Every list page gets the hub's notice; only one whose page set a key answers.
     void reloadNoticesOnlyWithAKey()
     {
-        QScopedPointer<HomeworkWidget> first(openList());
-        QScopedPointer<HomeworkWidget> second(openList());
-        eval(first->getWebView(), "hw.setReloadMainWidgetCbKey('first')");
-        QTRY_VERIFY(true);
-        QTest::qWait(50);
+        HomeworkWidget *first = openList();
+        HomeworkWidget *second = secondLists.open();
+        QVERIFY(callBridge(first->getWebView(), "setReloadMainWidgetCbKey", "'first'"));
         emit ImSignalObject::instance()->refreshHomework();
         emit ImSignalObject::instance()->refreshHomework();
         QTRY_COMPARE(calls(first->getWebView()).size(), 2);

@@ -1,6 +1,6 @@
 #include "corekit/filedownloader.h"
+#include "httptestserver.h"
 #include "testenv.h"
-#include "tinyhttpserver.h"
 
 #include <QNetworkReply>
 #include <QSignalSpy>
@@ -38,35 +38,46 @@ private slots:
 
     void endsOnce_data()
     {
-        QTest::addColumn<QByteArray>("response");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<bool>("cut"); // the connection ends after `content`; 100 bytes promised
         QTest::addColumn<bool>("toFile");
         QTest::addColumn<bool>("succeeds");
         QTest::addColumn<int>("code"); // 0: any error code
         QTest::addColumn<QByteArray>("body");
 
         const QByteArray hello = "hello, world";
-        const QByteArray ok = TinyHttpServer::response(200, "OK", hello);
         // clang-format off
-        //                             response                                                 toFile    succeeds    code                                        body
-        QTest::newRow("memory")     << ok                                                    << false  << true     << 0                                        << hello;
-        QTest::newRow("file")       << ok                                                    << true   << true     << 0                                        << hello;
-        QTest::newRow("empty body") << TinyHttpServer::response(200, "OK", "")               << true   << true     << 0                                        << QByteArray();
-        QTest::newRow("404")        << TinyHttpServer::response(404, "Not Found", "missing") << true   << false    << int(QNetworkReply::ContentNotFoundError) << QByteArray();
-        QTest::newRow("500")        << TinyHttpServer::response(500, "Oops", "broken")       << false  << false    << 0                                        << QByteArray();
-        QTest::newRow("short body") << TinyHttpServer::response(200, "OK", hello, 100)       << true   << false    << 0                                        << QByteArray();
+        //                             status   content                    cut       toFile    succeeds    code                                        body
+        QTest::newRow("memory")     << 200   << hello                   << false  << false  << true     << 0                                        << hello;
+        QTest::newRow("file")       << 200   << hello                   << false  << true   << true     << 0                                        << hello;
+        QTest::newRow("empty body") << 200   << QByteArray()            << false  << true   << true     << 0                                        << QByteArray();
+        QTest::newRow("404")        << 404   << QByteArray("missing")   << false  << true   << false    << int(QNetworkReply::ContentNotFoundError) << QByteArray();
+        QTest::newRow("500")        << 500   << QByteArray("broken")    << false  << false  << false    << 0                                        << QByteArray();
+        QTest::newRow("short body") << 200   << hello                   << true   << true   << false    << 0                                        << QByteArray();
         // clang-format on
     }
 
     void endsOnce()
     {
-        QFETCH(QByteArray, response);
+        QFETCH(int, status);
+        QFETCH(QByteArray, content);
+        QFETCH(bool, cut);
         QFETCH(bool, toFile);
         QFETCH(bool, succeeds);
         QFETCH(int, code);
         QFETCH(QByteArray, body);
 
-        TinyHttpServer server;
-        server.setResponse(response, TinyHttpServer::AnswerAndClose);
+        HttpTestServer server;
+        QVERIFY(server.start());
+        HttpTestServer::Resource resource;
+        resource.status = status;
+        resource.content = content;
+        if (cut) {
+            resource.content = content.leftJustified(100, ' ');
+            resource.resetAfter = content.size();
+        }
+        server.setResource("/file.bin", resource);
         QTemporaryDir dir;
         const QString target = dir.filePath("file.bin");
         FileDownloader downloader(server.url("/file.bin"));
@@ -99,8 +110,11 @@ private slots:
 
     void abortEndsWithOneError()
     {
-        TinyHttpServer server;
-        server.setResponse(QByteArray(), TinyHttpServer::Hold);
+        HttpTestServer server;
+        QVERIFY(server.start());
+        HttpTestServer::Resource held;
+        held.hold = true;
+        server.setResource("/big.bin", held);
         QTemporaryDir dir;
         FileDownloader downloader(server.url("/big.bin"), dir.filePath("big.bin"));
         Outcome outcome(&downloader);
@@ -114,14 +128,15 @@ private slots:
         QVERIFY(!downloader.isRunning());
 
         // An answer that comes after the abort ends nothing more.
-        server.answerHeld(TinyHttpServer::response(200, "OK", "late"));
+        HttpTestServer::Resource late;
+        late.content = "late";
+        server.answerHeld(late);
         QCoreApplication::processEvents();
         QCOMPARE(outcome.ends(), 1);
         QVERIFY(QDir(dir.path()).entryList(QDir::Files).isEmpty());
 
         // The downloader can start again afterwards.
-        server.setResponse(TinyHttpServer::response(200, "OK", "again"),
-                           TinyHttpServer::AnswerAndClose);
+        server.setContent("/big.bin", "again");
         QVERIFY(downloader.download());
         QTRY_COMPARE(outcome.finished.count(), 1);
         QCOMPARE(outcome.ends(), 2);
@@ -137,7 +152,9 @@ private slots:
     void unwritableTarget()
     {
         QFETCH(QString, target);
-        TinyHttpServer server;
+        HttpTestServer server;
+        QVERIFY(server.start());
+        server.setContent("/file.bin", "content");
         QTemporaryDir dir;
         QVERIFY(QDir(dir.path()).mkdir("folder"));
         FileDownloader downloader(server.url("/file.bin"), dir.filePath(target));

@@ -1,7 +1,7 @@
 #include "corekit/vunsettings.h"
 #include "corekit/vunutils.h"
+#include "httptestserver.h"
 #include "testenv.h"
-#include "tinyhttpserver.h"
 
 #include <QLockFile>
 #include <QSettings>
@@ -185,9 +185,8 @@ private slots:
     {
         QFETCH(int, status);
         QFETCH(bool, dumpsKept);
-        TinyHttpServer server;
-        server.setResponse(QByteArray(), TinyHttpServer::Hold);
-        useUploadServer(server);
+        HttpTestServer server;
+        holdUploads(server);
         const QString dump = m_appData + "/dump/4711_abc.dmp";
         const QString dumpLog = m_appData + "/dump/4711_abc.xlog";
         QVERIFY(writeFile(dump, "dump"));
@@ -200,13 +199,16 @@ private slots:
         // One upload at a time.
         QVERIFY(!VunUtils::uploadDumpFiles(42, "teacher", "extra", 0));
 
-        const QByteArray request = server.requests().first();
-        QVERIFY(request.startsWith("POST /upload "));
-        QVERIFY(request.contains("filename=\"4711_abc.dmp\""));
-        QVERIFY(request.contains("filename=\"4711_abc.xlog\""));
-        QVERIFY(request.contains("teacher"));
+        const HttpTestServer::Request request = server.requests().first();
+        QCOMPARE(request.method, QByteArray("POST"));
+        QCOMPARE(request.path, QByteArray("/upload"));
+        QVERIFY(request.body.contains("filename=\"4711_abc.dmp\""));
+        QVERIFY(request.body.contains("filename=\"4711_abc.xlog\""));
+        QVERIFY(request.body.contains("teacher"));
 
-        server.answerHeld(TinyHttpServer::response(status, "Answer", ""));
+        HttpTestServer::Resource answer;
+        answer.status = status;
+        server.answerHeld(answer);
         QTRY_VERIFY(!lockIsHeld(VunUtils::dumpLockPath()));
         QCOMPARE(QFile::exists(dump), dumpsKept);
         QCOMPARE(QFile::exists(dumpLog), dumpsKept);
@@ -231,39 +233,37 @@ private slots:
                      QFile::Permissions());
         }
 
-        TinyHttpServer server;
-        server.setResponse(QByteArray(), TinyHttpServer::Hold);
-        useUploadServer(server);
+        HttpTestServer server;
+        holdUploads(server);
         const QString dump = m_appData + "/dump/4712_abc.dmp";
         const QString log = m_appData + "/log/pelrow_20240101_101010_1_4712.xlog";
         QVERIFY(writeFile(dump, "dump"));
         QVERIFY(writeFile(log, "log lines"));
         QVERIFY(VunUtils::uploadDumpFiles(42, "teacher", "extra", 0));
         QTRY_VERIFY(server.holding());
-        server.answerHeld(TinyHttpServer::response(200, "OK", ""));
+        server.answerHeld(HttpTestServer::Resource());
         QTRY_VERIFY(!lockIsHeld(VunUtils::dumpLockPath()));
         QVERIFY(VunUtils::uploadDebugFiles(42, "teacher", "extra", 0));
         QTRY_VERIFY(server.holding());
-        server.answerHeld(TinyHttpServer::response(200, "OK", ""));
+        server.answerHeld(HttpTestServer::Resource());
         QTRY_VERIFY(!lockIsHeld(VunUtils::logLockPath()));
         QFile::remove(log);
     }
 
     void debugUploadSendsLogsUnderTheLogLock()
     {
-        TinyHttpServer server;
-        server.setResponse(QByteArray(), TinyHttpServer::Hold);
-        useUploadServer(server);
+        HttpTestServer server;
+        holdUploads(server);
         const QString log = m_appData + "/log/pelrow_20240101_101010_1_4711.xlog";
         QVERIFY(writeFile(log, "log lines"));
 
         QVERIFY(VunUtils::uploadDebugFiles(42, "teacher", "extra", 0));
         QTRY_VERIFY(server.holding());
         QVERIFY(lockIsHeld(VunUtils::logLockPath()));
-        server.answerHeld(TinyHttpServer::response(200, "OK", ""));
+        server.answerHeld(HttpTestServer::Resource());
         QTRY_VERIFY(!lockIsHeld(VunUtils::logLockPath()));
         QVERIFY(QFile::exists(log)); // logs stay
-        QVERIFY(server.requests().first().contains("pelrow_20240101_101010_1_4711.xlog"));
+        QVERIFY(server.requests().first().body.contains("pelrow_20240101_101010_1_4711.xlog"));
     }
 
 private:
@@ -272,8 +272,13 @@ private:
         return QCoreApplication::applicationDirPath() + "/VunUpdater";
     }
 
-    void useUploadServer(const TinyHttpServer &server)
+    // Starts `server` with its uploads held, and makes it the log upload address.
+    void holdUploads(HttpTestServer &server)
     {
+        QVERIFY(server.start());
+        HttpTestServer::Resource held;
+        held.hold = true;
+        server.setResource("/upload", held);
         VunSettings::release();
         {
             QSettings file(VunSettings::settingsFilePath(), QSettings::IniFormat);

@@ -204,12 +204,35 @@ void HttpTestServer::answer(QTcpSocket *socket, const Request &request)
     }();
     const Resource *found = findResource(request);
     const Resource &resource = found ? *found : notFound;
-    const bool head = request.method == "HEAD";
-    if (resource.noAnswer) {
-        m_silent.append(socket);
+    if (resource.hold) {
+        m_held.append(qMakePair(QPointer<QTcpSocket>(socket), request));
         return;
     }
+    send(socket, request, resource);
+}
 
+bool HttpTestServer::holding() const
+{
+    for (const auto &held : m_held) {
+        if (held.first)
+            return true;
+    }
+    return false;
+}
+
+void HttpTestServer::answerHeld(const Resource &resource)
+{
+    const auto held = m_held;
+    m_held.clear();
+    for (const auto &waiting : held) {
+        if (waiting.first)
+            send(waiting.first, waiting.second, resource);
+    }
+}
+
+void HttpTestServer::send(QTcpSocket *socket, const Request &request, const Resource &resource)
+{
+    const bool head = request.method == "HEAD";
     int status = resource.status;
     QByteArray body = resource.content;
     QList<QPair<QByteArray, QByteArray>> headers = resource.headers;

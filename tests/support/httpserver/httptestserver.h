@@ -2,7 +2,8 @@
 // An HTTP/1.1 server for tests, listening on 127.0.0.1 on a port the system chooses, plain or
 // TLS. Paths are answered from resources set by the test: content with HEAD and single byte
 // ranges, redirects, error statuses, and misbehaviours (stall, connection reset, no
-// Content-Length, a range ignored, a body cut short). Every request is recorded.
+// Content-Length, a range ignored, a body cut short), or held unanswered until the test
+// answers. Every request is recorded.
 //
 // Lives in the thread that creates it; clients in the same thread are served while that
 // thread runs an event loop (nested loops included).
@@ -11,6 +12,7 @@
 #include <QList>
 #include <QMap>
 #include <QPair>
+#include <QPointer>
 #include <QSslCertificate>
 #include <QSslKey>
 #include <QTcpServer>
@@ -45,7 +47,7 @@ public:
         qint64 bodyLimit = -1; // each body cut to this many bytes (length to match)
         qint64 stallAfter = -1; // body bytes sent, then nothing more (the connection stays)
         qint64 resetAfter = -1; // body bytes sent, then the connection is reset
-        bool noAnswer = false; // the request is taken and never answered (the connection stays)
+        bool hold = false; // no answer until answerHeld(), if ever (the connection stays)
     };
 
     explicit HttpTestServer(QObject *parent = nullptr);
@@ -68,6 +70,11 @@ public:
     void setRedirectChain(const QString &path, int count, const QString &target, int status = 302,
                           const QByteArray &method = {});
 
+    // A request to a resource with `hold` waits for its answer.
+    bool holding() const;
+    // Answers every request that waits with `resource`.
+    void answerHeld(const Resource &resource);
+
     QList<Request> requests() const { return m_requests; }
     // The recorded requests of one method and path.
     QList<Request> requests(const QByteArray &method, const QString &path) const;
@@ -82,6 +89,7 @@ protected:
 private:
     void readRequests(QTcpSocket *socket);
     void answer(QTcpSocket *socket, const Request &request);
+    void send(QTcpSocket *socket, const Request &request, const Resource &resource);
     const Resource *findResource(const Request &request) const;
     static void resetConnection(QTcpSocket *socket);
 
@@ -92,4 +100,5 @@ private:
     QList<Request> m_requests;
     QMap<QTcpSocket *, QByteArray> m_buffers;
     QList<QTcpSocket *> m_silent; // stalled or closing: further input is ignored
+    QList<QPair<QPointer<QTcpSocket>, Request>> m_held;
 };

@@ -1,21 +1,15 @@
 #include "nginxserver.h"
 
+#include "freeport.h"
+
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QHostAddress>
 #include <QStandardPaths>
-#include <QTcpServer>
 #include <QTcpSocket>
 #include <QThread>
 
 namespace {
-
-quint16 freePort()
-{
-    QTcpServer probe;
-    if (!probe.listen(QHostAddress::LocalHost, 0))
-        return 0;
-    return probe.serverPort();
-}
 
 bool answers(quint16 port)
 {

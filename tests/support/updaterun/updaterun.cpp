@@ -27,6 +27,11 @@ UpdateRun::~UpdateRun()
     delete m_control;
 }
 
+void UpdateRun::setStallInterval(int ms)
+{
+    m_control->setStallInterval(ms);
+}
+
 bool UpdateRun::run(int timeoutMs)
 {
     m_control->start();

@@ -25,6 +25,8 @@ public:
     // Starts the run and waits (event loop) until it has ended; false when it did not end in
     // time.
     bool run(int timeoutMs = 60000);
+    // The run's stall check interval (its product value unless set), before run().
+    void setStallInterval(int ms);
 
     // The first step after the description was read whose text starts with "Downloading" or
     // "Analyzing": the package the run chose.

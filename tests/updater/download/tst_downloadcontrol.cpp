@@ -317,7 +317,7 @@ void TestDownloadControl::endsASizeRequestThatIsNeverAnswered()
     QVERIFY(server.start());
     HttpTestServer::Resource silent;
     silent.content = sample(100);
-    silent.noAnswer = true;
+    silent.hold = true;
     server.setResource("/package.7z", silent, "HEAD");
     server.setContent("/package.7z", sample(100));
 

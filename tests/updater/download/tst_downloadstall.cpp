@@ -1,55 +1,24 @@
-#include "downloadcontrol.h"
-#include "httptestserver.h"
+#include "silentranges.h"
 #include "testenv.h"
 #include "updatedescription.h"
 #include "updatefixture.h"
 #include "updaterun.h"
 #include "updatesandbox.h"
 
-#include <QElapsedTimer>
-#include <QSignalSpy>
-#include <QTemporaryDir>
-#include <QtTest>
-
-// The stall checks at their real interval: a range that receives nothing is counted at the first
-// 30 s check and reported at the second, once for the whole download.
+// The stall check with a short interval: a range that receives nothing is counted at the
+// first check and reported at the second, once for the whole download; the description and
+// size requests have the same check. The real 30 s run in tst_downloadstall_slow.
 class TestDownloadStall : public QObject
 {
     Q_OBJECT
 
+    static constexpr int kIntervalMs = 400;
+
 private slots:
-    void reportsSilentRangesAtSecondCheck();
+    void reportsSilentRangesAtSecondCheck() { checkSilentRanges(kIntervalMs); }
     void reportsASilentDescriptionServer();
     void reportsASizeRequestThatIsNeverAnswered();
 };
-
-void TestDownloadStall::reportsSilentRangesAtSecondCheck()
-{
-    QTemporaryDir dir;
-    HttpTestServer server;
-    QVERIFY(server.start());
-    HttpTestServer::Resource silent;
-    silent.content = QByteArray(1000, 'x');
-    silent.stallAfter = 0;
-    server.setResource("/silent", silent);
-
-    DownloadControl control;
-    QSignalSpy failed(&control, &DownloadControl::downloadErrorSignal);
-    QSignalSpy finished(&control, &DownloadControl::downloadFinishSignal);
-    QElapsedTimer clock;
-    clock.start();
-    QVERIFY(control.startDownload(server.url("/silent").toString(), dir.filePath("silent"), 2));
-
-    // The first check (30 s) only counts; nothing is reported a quarter of a minute later.
-    QVERIFY(!QTest::qWaitFor([&failed]() { return !failed.isEmpty(); }, 45000));
-    QVERIFY(QTest::qWaitFor([&failed]() { return !failed.isEmpty(); }, 20000));
-    QVERIFY2(clock.elapsed() >= 59500, qPrintable(QString::number(clock.elapsed())));
-    QCOMPARE(failed.first().at(0).toString(), QString("The current network is unstable"));
-    QCOMPARE(failed.first().at(1).toBool(), false);
-    QTest::qWait(500); // the other range's report, due at the same moment, must be swallowed
-    QCOMPARE(failed.size(), 1);
-    QCOMPARE(finished.size(), 0);
-}
 
 // The description request has the same check: a server that takes the request and never
 // answers ends the run with the notice at the second check instead of keeping the window at
@@ -64,10 +33,11 @@ void TestDownloadStall::reportsASilentDescriptionServer()
     sandbox.server().setResource("/update.json", silent);
 
     UpdateRun run;
+    run.setStallInterval(kIntervalMs);
     QElapsedTimer clock;
     clock.start();
-    QVERIFY(run.run(75000));
-    QVERIFY2(clock.elapsed() >= 59500, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY(run.run(2 * kIntervalMs + 20000));
+    QVERIFY2(clock.elapsed() >= 2 * kIntervalMs, qPrintable(QString::number(clock.elapsed())));
     QVERIFY(run.noticed);
     QCOMPARE(run.noticeText, QString("The current network is unstable"));
     QVERIFY(run.noticeShown);
@@ -75,8 +45,8 @@ void TestDownloadStall::reportsASilentDescriptionServer()
     QCOMPARE(run.steps, steps);
 }
 
-// The package's size request at the real interval: a server that never answers it ends the
-// run with the download error at the second check instead of keeping it "downloading".
+// The package's size request: a server that never answers it ends the run with the download
+// error at the second check instead of keeping it "downloading".
 void TestDownloadStall::reportsASizeRequestThatIsNeverAnswered()
 {
     UpdateSandbox sandbox;
@@ -88,14 +58,15 @@ void TestDownloadStall::reportsASizeRequestThatIsNeverAnswered()
     sandbox.serveDescription(description.toJson());
     HttpTestServer::Resource silent;
     silent.content = "setup";
-    silent.noAnswer = true;
+    silent.hold = true;
     sandbox.server().setResource("/packages/setup.exe", silent, "HEAD");
 
     UpdateRun run;
+    run.setStallInterval(kIntervalMs);
     QElapsedTimer clock;
     clock.start();
-    QVERIFY(run.run(75000));
-    QVERIFY2(clock.elapsed() >= 59500, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY(run.run(2 * kIntervalMs + 20000));
+    QVERIFY2(clock.elapsed() >= 2 * kIntervalMs, qPrintable(QString::number(clock.elapsed())));
     QVERIFY(run.noticed);
     QCOMPARE(run.noticeText, QString("The current network is unstable"));
     QVERIFY(run.noticeShown);

@@ -31,12 +31,14 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QCursor>
+#include <QFile>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
 #include <QTimer>
 #include <QWindow>
 #include <qdrawutil.h>
@@ -52,13 +54,24 @@ const QMargins MainWindow::shadowMargins(4, 4, 4, 4);
 
 namespace {
 
-QString titleButtonSheet(const QString &word)
+// The window's ground and its title buttons, read once from the resources.
+const QString &windowSheet()
 {
-    const QString path = QStringLiteral(":/im/images/farlox/mainwindow/sys_%1_%2.svg");
-    return QStringLiteral("QPushButton{background: transparent; border: none; image: url('%1');}"
-                          "QPushButton:hover{image: url('%2');}"
-                          "QPushButton:pressed{image: url('%3');}")
-        .arg(path.arg(word, "n"), path.arg(word, "hover"), path.arg(word, "pressed"));
+    static const QString sheet = [] {
+        QFile file(QStringLiteral(":/im/qss/mainwindow.qss"));
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }();
+    return sheet;
+}
+
+// A title button's pictures follow its "titleButton" property, which the sheet matches only
+// when the button is polished again.
+void showTitleButton(QWidget *button, const char *word)
+{
+    button->setProperty("titleButton", QString::fromLatin1(word));
+    button->style()->unpolish(button);
+    button->style()->polish(button);
+    button->update();
 }
 
 QRect availableGeometryAtCursor()
@@ -192,7 +205,7 @@ void MainWindow::initCentralWidget()
 
     auto *central = new QWidget(this);
     central->setObjectName("centralwidget");
-    central->setStyleSheet("QWidget#centralwidget{background-color:#434555;}");
+    central->setStyleSheet(windowSheet());
     centralLayout = new QHBoxLayout(central);
     centralLayout->setSpacing(0);
     centralLayout->setContentsMargins(0, 0, 0, 0);
@@ -244,7 +257,8 @@ void MainWindow::initTitleButtons()
         button->setToolTip(tip);
         button->setFixedSize(16, 16);
         button->setCursor(Qt::PointingHandCursor);
-        button->setStyleSheet(titleButtonSheet(word));
+        button->setProperty("titleButton", QString::fromLatin1(word));
+        button->setStyleSheet(windowSheet());
         layout->addWidget(button);
         return button;
     };
@@ -374,11 +388,11 @@ void MainWindow::onMaxClicked()
     if (isMaximized()) {
         maximizedState = false;
         maxButton->setToolTip(tr("max"));
-        maxButton->setStyleSheet(titleButtonSheet("maximize"));
+        showTitleButton(maxButton, "maximize");
     } else {
         maximizedState = true;
         maxButton->setToolTip(tr("Restore"));
-        maxButton->setStyleSheet(titleButtonSheet("restore"));
+        showTitleButton(maxButton, "restore");
     }
     showWindow();
 }

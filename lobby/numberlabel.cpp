@@ -2,6 +2,7 @@
 
 #include "corekit.h"
 
+#include <QFile>
 #include <QPainter>
 
 NumberLabel::NumberLabel(QWidget *parent)
@@ -9,7 +10,9 @@ NumberLabel::NumberLabel(QWidget *parent)
 {
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_TransparentForMouseEvents);
-    setStyleSheet("background: transparent;");
+    QFile sheet(QStringLiteral(":/im/qss/numberlabel.qss"));
+    if (sheet.open(QIODevice::ReadOnly))
+        setStyleSheet(QString::fromUtf8(sheet.readAll()));
 }
 
 void NumberLabel::setNumber(int value)

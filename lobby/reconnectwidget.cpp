@@ -1,5 +1,6 @@
 #include "reconnectwidget.h"
 
+#include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -20,7 +21,7 @@ ReconnectWidget::ReconnectWidget(QWidget *parent)
     row->addStretch(1);
     auto *icon = new QLabel(inner);
     icon->setFixedSize(20, 20);
-    icon->setStyleSheet("image: url(:/im/images/MainWindow/warning.png);");
+    icon->setObjectName(QStringLiteral("warningIcon"));
     row->addWidget(icon);
     textLabel->setParent(inner);
     row->addWidget(textLabel);
@@ -31,7 +32,9 @@ ReconnectWidget::ReconnectWidget(QWidget *parent)
     setContentsMargins(4, 4, 4, 4);
     setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
     setFixedSize(388, 48);
-    setStyleSheet("QWidget{background-color: #ffdfe0;}");
+    QFile sheet(QStringLiteral(":/im/qss/reconnectwidget.qss"));
+    if (sheet.open(QIODevice::ReadOnly))
+        setStyleSheet(QString::fromUtf8(sheet.readAll()));
 }
 
 void ReconnectWidget::paintEvent(QPaintEvent *event)

@@ -8,6 +8,7 @@
 #include "widgetkit/vundialog.h"
 
 #include <QAction>
+#include <QFile>
 
 ButtonPeekview::ButtonPeekview(ClassroomToolbar *toolbar, ComponentPeekview *component)
     : ButtonForToolbar(toolbar, false)
@@ -15,13 +16,12 @@ ButtonPeekview::ButtonPeekview(ClassroomToolbar *toolbar, ComponentPeekview *com
 {
     defaultAction()->setCheckable(true);
     defaultAction()->setToolTip(tr("VNC"));
-    // The run of blanks between the two rules belongs to the style text as the classroom
-    // has always been given it; the pictures come with the classroom's resources.
-    const QString style
-        = QStringLiteral("QToolButton{background: url(%1VNC_off.png) no-repeat center;}")
-        + QString(28, QLatin1Char(' '))
-        + QStringLiteral("QToolButton:hover{background-image: url(%1VNC_on.png);}");
-    setStyleSheet(style.arg(QStringLiteral(":/images/ToolBar/")));
+    // The sheet is the style text byte for byte as the classroom has always been given it,
+    // its run of blanks between the two rules included, so the file carries no comment nor
+    // line end; the pictures come with the classroom's resources.
+    QFile sheet(QStringLiteral(":/peekview/qss/buttonpeekview.qss"));
+    if (sheet.open(QIODevice::ReadOnly))
+        setStyleSheet(QString::fromUtf8(sheet.readAll()));
     toolbar->addToolButton(ClassroomConfig::ButtonVNC, this, true);
 }
 

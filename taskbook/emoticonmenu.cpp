@@ -2,6 +2,7 @@
 
 #include "emoticonitem.h"
 
+#include <QFile>
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -35,11 +36,15 @@ EmoticonMenu::EmoticonMenu(QWidget *parent)
     tableWidget->viewport()->setAttribute(Qt::WA_Hover);
     tableWidget->setItemDelegate(new EmoticonItem(this));
     tableWidget->setColumnCount(kColumns);
-    tableWidget->setStyleSheet(
-        "QTableWidget{background: transparent; border: none; gridline-color: white;}");
+    QFile sheetFile(QStringLiteral(":/im/qss/homework/EmoticonMenu.qss"));
+    const QString sheet
+        = sheetFile.open(QIODevice::ReadOnly) ? QString::fromUtf8(sheetFile.readAll()) : QString();
+    tableWidget->setObjectName(QStringLiteral("emoticonTable"));
+    tableWidget->setStyleSheet(sheet);
 
     auto *inner = new QWidget(this);
-    inner->setStyleSheet("QWidget{background: transparent;}");
+    inner->setObjectName(QStringLiteral("emoticonInner"));
+    inner->setStyleSheet(sheet);
     auto *innerLayout = new QHBoxLayout(inner);
     innerLayout->setContentsMargins(10, 10, 10, 10);
     innerLayout->setSpacing(0);

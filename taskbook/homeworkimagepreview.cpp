@@ -79,7 +79,11 @@ HomeworkImagePreview::HomeworkImagePreview(const QJsonArray &list, int index, bo
     mainLayout->addWidget(m_titleBar);
 
     imageViewer = new ImageViewer(mainWidget);
-    imageViewer->setStyleSheet("background-color:#EFF1F5;border:none;");
+    imageViewer->setObjectName(QStringLiteral("imageViewer"));
+    // The viewer carries its sheet itself, so the window's rules stay beneath it.
+    QFile viewerSheet(QStringLiteral(":/im/qss/homework/HomeworkImageViewer.qss"));
+    if (viewerSheet.open(QIODevice::ReadOnly))
+        imageViewer->setStyleSheet(QString::fromUtf8(viewerSheet.readAll()));
     imageViewer->setIsOnline(false);
     imageViewer->setAuthority(true);
     imageViewer->setEnableEdit(false);

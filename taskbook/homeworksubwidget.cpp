@@ -5,6 +5,7 @@
 #include "widgetkit/framelesshelper.h"
 #include "widgetkit/vunwebview.h"
 
+#include <QFile>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
@@ -51,16 +52,17 @@ HomeworkSubWidget::HomeworkSubWidget(const QString &address, const QSize &size, 
     resize(windowSize);
 
     closeButton->setGeometry(width() - 38, 14, kCloseSize, kCloseSize);
-    closeButton->setStyleSheet(QStringLiteral(
-        "QPushButton{image:url(:/im/images/MainWindow/close_normal_white.svg);background: "
-        "transparent; border: none;}QPushButton:hover{image:url(:/im/images/MainWindow/"
-        "close_hover.svg)}QPushButton:pressed{image:url(:/im/images/MainWindow/"
-        "close_pressed.svg)}"));
+    QFile sheetFile(QStringLiteral(":/im/qss/homework/HomeworkSubWidget.qss"));
+    const QString sheet
+        = sheetFile.open(QIODevice::ReadOnly) ? QString::fromUtf8(sheetFile.readAll()) : QString();
+    closeButton->setObjectName(QStringLiteral("closeButton"));
+    closeButton->setStyleSheet(sheet);
     connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
     connect(this, &HomeworkSubWidget::signalClose, this, &QWidget::close);
 
     // Transparent until the page paints, so the window's placeholder shows while it loads.
-    webView->setStyleSheet(QStringLiteral("background-color:transparent;"));
+    webView->setObjectName(QStringLiteral("homeworkPage"));
+    webView->setStyleSheet(sheet);
     bridge = new HomeworkSubWebBridge(webView, this);
     webView->registerObject(bridge, QStringLiteral("myHomework"));
     // Only a page that loaded offers its own close; after a failed load the button is the

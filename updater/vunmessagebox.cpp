@@ -221,10 +221,11 @@ void VunMessageBox::initTitleBar(const QString &title)
     btnClose->setIcon(QIcon(QStringLiteral(":/images/close.svg")));
     btnClose->setIconSize(QSize(24, 24));
     btnClose->setFocusPolicy(Qt::NoFocus);
-    btnClose->setStyleSheet(
-        QStringLiteral("QPushButton{background: transparent; border: none; border-radius: 0px;}"
-                       "QPushButton:hover{background: rgba(244, 53, 49, 0.7);}"
-                       "QPushButton:pressed{background: rgba(219, 47, 44, 0.7);}"));
+    // The button carries its sheet itself: it outranks the theme's rule for it, and a box
+    // without a theme still gets it.
+    QFile closeSheet(QStringLiteral(":/qss/msgbox_close.qss"));
+    if (closeSheet.open(QIODevice::ReadOnly))
+        btnClose->setStyleSheet(QString::fromUtf8(closeSheet.readAll()));
 
     titleLabel->setText(title);
     titleLabel->setAlignment(Qt::AlignCenter);

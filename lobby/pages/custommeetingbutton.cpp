@@ -1,5 +1,6 @@
 #include "custommeetingbutton.h"
 
+#include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -23,12 +24,12 @@ CustomMeetingButton::CustomMeetingButton(QString iconPath, QString text, QWidget
     layout->addWidget(textLabel);
     layout->addStretch();
 
-    setStyleSheet(QString("CustomMeetingButton {background: rgba(255,255,255,1);border-radius:8px;}"
-                          "CustomMeetingButton #iconLabel {background: transparent;border: "
-                          "none;image: url(%1);}"
-                          "CustomMeetingButton #textLabel {border: none;font-size:14px;color:rgba("
-                          "51,51,51,1);text-align:left;}")
-                      .arg(iconPath));
+    QFile sheet(QStringLiteral(":/im/qss/meeting/custommeetingbutton.qss"));
+    const QString looks
+        = sheet.open(QIODevice::ReadOnly) ? QString::fromUtf8(sheet.readAll()) : QString();
+    // The picture is the caller's, known only here; the rest of the card is the sheet's.
+    setStyleSheet(
+        looks + QStringLiteral("CustomMeetingButton #iconLabel {image: url(%1);}").arg(iconPath));
     setFixedHeight(90);
     setMinimumWidth(270);
     setAttribute(Qt::WA_StyledBackground);

@@ -22,7 +22,6 @@ ImCloudDownloadWidget::ImCloudDownloadWidget(QWidget *parent)
     setAttribute(Qt::WA_TranslucentBackground);
     setWindowFlags(windowFlags() | Qt::Popup | Qt::FramelessWindowHint
                    | Qt::NoDropShadowWindowHint);
-    listWidget->setStyleSheet("border:none;background-color:transparent;");
     connect(listWidget, &ImCloudDownloadListWidget::downloadCountChange, this,
             &ImCloudDownloadWidget::downloadCountChange);
     connect(listWidget, &ImCloudDownloadListWidget::downloadFinishNotice, this,

@@ -8,6 +8,7 @@
 #include "peoplepanel.h"
 #include "sharedui.h"
 
+#include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -25,11 +26,12 @@ MeetingMainWidget::MeetingMainWidget(QWidget *parent)
     , recentWidget(new QWidget(this))
 {
     setObjectName("MeetingMainWidget");
+    QFile sheetFile(QStringLiteral(":/im/qss/meeting/meetingmainwidget.qss"));
+    const QString sheet
+        = sheetFile.open(QIODevice::ReadOnly) ? QString::fromUtf8(sheetFile.readAll()) : QString();
 
     auto *tilePanel = new QWidget(this);
     tilePanel->setObjectName("tilePanel");
-    tilePanel->setStyleSheet("QWidget {background:rgba(255,255,255,1); border-left: 1px solid "
-                             "#F4F4F4; border-right: 1px solid #F4F4F4;}");
     auto *tileLayout = new QVBoxLayout(tilePanel);
     tileLayout->setContentsMargins(5, 5, 5, 0);
     tileLayout->setSpacing(10);
@@ -62,8 +64,8 @@ MeetingMainWidget::MeetingMainWidget(QWidget *parent)
 
     auto *recentLabel = new QLabel(tr("Recent Meetings"), recentWidget);
     recentLabel->setObjectName("recentLabel");
-    recentLabel->setStyleSheet("color: #333;font-size: 14px;background-color: white;"
-                               "border-bottom: 1px solid #eee;padding-left: 20px;");
+    // The title carries the sheet itself, so that its rule outranks every inherited one.
+    recentLabel->setStyleSheet(sheet);
     recentLabel->setFixedHeight(60);
     recentLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     auto *meetingList = new ClassifiedMeetingList(recentWidget);
@@ -80,14 +82,7 @@ MeetingMainWidget::MeetingMainWidget(QWidget *parent)
     recentLayout->addWidget(meetingList);
     rightStack->addWidget(recentWidget);
 
-    setStyleSheet("MeetingMainWidget QTreeView#searchTree {background: #FFFFFF;border: "
-                  "none;border-right: 1px solid #F4F4F4;border-left: 1px solid "
-                  "#F4F4F4;}MeetingMainWidget QTreeView#searchTree QAbstractItemView "
-                  "{background: #FFFFFF;border: none;}MeetingMainWidget QWidget#popupWidget "
-                  "{background: #FFFFFF;border-left: 1px solid #F4F4F4;border-right: 1px "
-                  "solid #F4F4F4;}MeetingMainWidget QWidget#popupWidget "
-                  "SearchBlankWidget{background-color: #EFF1F5;border-right: 1px solid "
-                  "#F4F4F4;}");
+    setStyleSheet(sheet);
 
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

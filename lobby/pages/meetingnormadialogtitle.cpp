@@ -2,6 +2,7 @@
 
 #include "enginecore/globalstyle.h"
 
+#include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -30,6 +31,8 @@ MeetingNormaDialogTitle::MeetingNormaDialogTitle(QWidget *parent)
     layout->addWidget(titleLabel);
     layout->addWidget(minButton);
     layout->addWidget(closeButton);
-    setStyleSheet(QStringLiteral(".QWidget{border-bottom: 1px solid rgb(236, 236, 236);}"));
+    QFile sheet(QStringLiteral(":/im/qss/meeting/meetingnormadialogtitle.qss"));
+    if (sheet.open(QIODevice::ReadOnly))
+        setStyleSheet(QString::fromUtf8(sheet.readAll()));
     setFixedHeight(44);
 }

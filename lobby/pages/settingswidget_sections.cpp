@@ -10,6 +10,7 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QFile>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -36,6 +37,16 @@ QVBoxLayout *indentedGroup(QVBoxLayout *section, int rightMargin = 0)
     group->setSpacing(0);
     section->addLayout(group);
     return group;
+}
+
+// The boxed sizes beside a font size choice, read once from the resources.
+const QString &fontSizeLabelSheet()
+{
+    static const QString sheet = [] {
+        QFile file(QStringLiteral(":/im/qss/fontsizelabel.qss"));
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }();
+    return sheet;
 }
 
 } // namespace
@@ -111,11 +122,8 @@ void SettingsWidget::initBasicSetWidget()
             auto *size = new QLabel(QString::number(entries[i][n]), option);
             size->setFixedWidth(26);
             size->setAlignment(Qt::AlignCenter);
-            size->setStyleSheet(
-                n == 0 ? QStringLiteral("QLabel{border: 1px solid  rgb(121, 121, 121); color: "
-                                        "rgb(121, 121, 121); }")
-                       : QStringLiteral("QLabel{border: 1px solid rgb(121, 121, 121); "
-                                        "border-left: none; color: rgb(121, 121, 121);}"));
+            size->setProperty("joined", n > 0);
+            size->setStyleSheet(fontSizeLabelSheet());
             row->addWidget(size);
         }
         row->addStretch();

@@ -3,14 +3,17 @@
 #include "leftmenuitemdelegate.h"
 #include "leftmenumodel.h"
 
+#include <QFile>
+
 SettingsWidgetLeftMenu::SettingsWidgetLeftMenu(QWidget *parent)
     : QListView(parent)
     , m_delegate(new LeftMenuItemDelegate(this))
     , m_model(new LeftMenuModel(this))
 {
     setObjectName(QStringLiteral("settingsWidgetLeftMenu"));
-    setStyleSheet(
-        QStringLiteral("QListView#settingsWidgetLeftMenu{background-color:#EFF1F5;border:none;}"));
+    QFile sheet(QStringLiteral(":/im/qss/settingswidgetleftmenu.qss"));
+    if (sheet.open(QIODevice::ReadOnly))
+        setStyleSheet(QString::fromUtf8(sheet.readAll()));
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setItemDelegate(m_delegate);

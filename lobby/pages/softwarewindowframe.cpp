@@ -50,15 +50,15 @@ Parts build(QWidget *window, const QString &sheet)
     auto *title = new QLabel(VunUtils::getAppTitle(), window);
     title->setObjectName("titleLabel");
     title->setGeometry(15, 14, 200, 20);
-    title->setStyleSheet(QStringLiteral("font-size: 16px; color: #FFFFFF;"));
     auto *close = new QPushButton(window);
     close->setObjectName("closeButton");
     close->setGeometry(533, 10, 24, 24);
-    close->setStyleSheet(QStringLiteral(
-        "QPushButton{border:none; background:transparent;"
-        " image:url(:/im/images/MainWindow/close_normal_white.svg);}"
-        "QPushButton:hover{image:url(:/im/images/MainWindow/close_hover.svg);}"
-        "QPushButton:pressed{image:url(:/im/images/MainWindow/close_pressed.svg);}"));
+    // Each carries the frame's sheet itself, so the window's own sheet stays beneath it.
+    QFile frameFile(QStringLiteral(":/im/qss/softwarewindowframe.qss"));
+    const QString frameSheet
+        = frameFile.open(QIODevice::ReadOnly) ? QString::fromUtf8(frameFile.readAll()) : QString();
+    title->setStyleSheet(frameSheet);
+    close->setStyleSheet(frameSheet);
     QObject::connect(close, &QPushButton::clicked, window, &QWidget::hide);
     return parts;
 }

@@ -467,42 +467,31 @@ void openLogWriter(int mode, bool compress, const char *folder, const char *name
     const int64_t cleanUpMs = elapsedMs(started);
 
     started = std::chrono::steady_clock::now();
-    std::string leftOver;
-    std::vector<std::string> notes;
+    const std::string mark = makeMarkInfo();
+    state.bufferFilePath
+        = std::string(folder) + "/" + namePrefix + "_" + std::to_string(getpid()) + ".mmap2";
+    // Held until the file is deleted at close: no start takes this live buffer for a dead
+    // process's, whatever this program is called. Held by someone else (a start writing out
+    // the file of an earlier process with this id), the file is theirs: the lines are kept in
+    // memory.
+    state.bufferFileLock.reset(
+        new LogBufferLock(state.bufferFilePath, LogBufferLock::Mode::Create));
+    size_t size = 0;
+    if (state.bufferFileLock->held()) {
+        // An earlier process with this id may have left blocks (in this build's layout or in
+        // the single region of earlier builds); they go into this process's log file first,
+        // journaled in the file itself, which is only then made afresh.
+        const int fd = state.bufferFileLock->fd();
+        writeOwnLeftover(fd, compress, folder, namePrefix, publicKey, mark);
+        if (sizeBufferFile(fd, 0, kLogBufferFileSize)) {
+            size = kLogBufferFileSize;
+        } else {
+            ::unlink(state.bufferFilePath.c_str());
+            state.bufferFileLock.reset();
+        }
+    }
     {
         BufferLock lock(state);
-        state.bufferFilePath
-            = std::string(folder) + "/" + namePrefix + "_" + std::to_string(getpid()) + ".mmap2";
-        // Held until the file is deleted at close: no start takes this live buffer for a dead
-        // process's, whatever this program is called. Held by someone else (a start writing
-        // out the file of an earlier process with this id), the file is theirs: the lines are
-        // kept in memory.
-        state.bufferFileLock.reset(
-            new LogBufferLock(state.bufferFilePath, LogBufferLock::Mode::Create));
-        size_t size = 0;
-        if (state.bufferFileLock->held()) {
-            // An earlier process with this id may have left blocks, in this build's layout or
-            // in the single region of earlier builds. The file is then made afresh.
-            const int fd = state.bufferFileLock->fd();
-            const size_t readable = readableBufferSize(fd);
-            if (readable && mapBufferFile(state.mapping, state.bufferFilePath, readable)) {
-                uint8_t *memory = reinterpret_cast<uint8_t *>(state.mapping.data());
-                for (const BufferedBlock &block :
-                     bufferedBlocks(memory, readable, compress, publicKey)) {
-                    if (block.fault)
-                        notes.push_back(droppedBlockNote(block));
-                    else
-                        leftOver.append(reinterpret_cast<const char *>(block.data), block.length);
-                }
-                closeBufferFile(state.mapping);
-            }
-            if (sizeBufferFile(fd, 0, kLogBufferFileSize)) {
-                size = kLogBufferFileSize;
-            } else {
-                ::unlink(state.bufferFilePath.c_str());
-                state.bufferFileLock.reset();
-            }
-        }
         acquireBufferMemory(state, state.bufferFilePath, size);
         state.buffer.reset(new LogBlockBuffer(bufferRegion(state.memory, state.liveRegion),
                                               kLogBufferSize, compress, publicKey));
@@ -518,15 +507,6 @@ void openLogWriter(int mode, bool compress, const char *folder, const char *name
     notifyLogWriter();
     if (mode == LogWriterAsync && !state.writerThread.joinable())
         state.writerThread = boost::thread(writerThreadLoop);
-
-    const std::string mark = makeMarkInfo();
-    if (!leftOver.empty() || !notes.empty()) {
-        writeTipLine("~~~~~ begin of mmap ~~~~~\n");
-        for (const std::string &note : notes)
-            writeTipLine("%s", note.c_str());
-        writeLogData(leftOver.data(), leftOver.size());
-        writeTipLine("~~~~~ end of mmap ~~~~~%s\n", mark.c_str());
-    }
 
     appendFormattedLine("^^^^^^^^^^%s^^^^^^^^^^%s", kBuildMark, mark.c_str());
     appendFormattedLine("del time out files time: %" PRId64, cleanUpMs);

@@ -133,11 +133,6 @@ struct RecoveryPlan
     bool resumed = false; // taken from the journal of a killed recovery
 };
 
-bool isRecoveryJournal(uint32_t recovery)
-{
-    return (recovery & ~(kLogRecoveryDone | kLogRecoverySlots)) == kLogRecoveryMagic;
-}
-
 // The blocks not yet in the log file whole, and where the file is cut back to: the start of
 // a block cut short by a kill, else the file's end.
 RecoveryPlan planRecovery(const std::string &logPath, const std::vector<BufferedBlock> &blocks)
@@ -193,6 +188,39 @@ void deleteExpiredFiles(const fs::path &folder, int64_t now, bool descend)
 
 } // namespace
 
+bool isRecoveryJournal(uint32_t recovery)
+{
+    return (recovery & ~(kLogRecoveryDone | kLogRecoverySlots)) == kLogRecoveryMagic;
+}
+
+void beginRecoveryJournal(LogWriteRecord *record, uint64_t from, uint32_t slots)
+{
+    record->recoveryOffset = from;
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    record->recovery = kLogRecoveryMagic | slots;
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+}
+
+void writeBlocksBetweenMarks(const std::vector<BufferedBlock> &blocks, uint32_t slots,
+                             const std::string &mark, LogWriteRecord *record)
+{
+    writeTipLine("~~~~~ begin of mmap ~~~~~\n");
+    for (const BufferedBlock &block : blocks) {
+        if (!(slots & (1u << block.slot)))
+            continue;
+        if (block.fault)
+            writeTipLine("%s", droppedBlockNote(block).c_str());
+        else
+            writeLogData(block.data, block.length);
+    }
+    writeTipLine("~~~~~ end of mmap ~~~~~%s\n", mark.c_str());
+    if (record) {
+        std::atomic_signal_fence(std::memory_order_seq_cst);
+        record->recovery |= kLogRecoveryDone;
+        std::atomic_signal_fence(std::memory_order_seq_cst);
+    }
+}
+
 bool openLogFile(const std::string &folder)
 {
     LogWriterState &state = logWriterState();
@@ -227,6 +255,69 @@ void deleteExpiredLogs(const std::string &folder)
     if (!fs::is_directory(folder, error))
         return;
     deleteExpiredFiles(folder, LogClock::now().seconds, true);
+}
+
+void writeOwnLeftover(int fd, bool compress, const std::string &folder, const std::string &prefix,
+                      const char *publicKey, const std::string &mark)
+{
+    LogWriterState &state = logWriterState();
+    size_t size = readableBufferSize(fd);
+    // An earlier build's single region gets the write record, so that the write-out is
+    // journaled as a dead process's recovery is.
+    if (size == kLogBufferSize && sizeBufferFile(fd, kLogBufferSize, kLogBufferFileSize))
+        size = kLogBufferFileSize;
+    boost::iostreams::mapped_file mapping;
+    if (size == 0 || !mapBufferFile(mapping, state.bufferFilePath, size))
+        return;
+    uint8_t *const memory = reinterpret_cast<uint8_t *>(mapping.data());
+    const std::vector<BufferedBlock> blocks = bufferedBlocks(memory, size, compress, publicKey);
+    LogWriteRecord *const record = size >= kLogBufferFileSize ? writeRecord(memory) : nullptr;
+    // Marked done: a start killed after writing these blocks out, before it cleared them.
+    const bool written = record && isRecoveryJournal(record->recovery)
+        && (record->recovery & kLogRecoveryDone) != 0;
+    uint32_t slots = 0;
+    for (const BufferedBlock &block : blocks)
+        slots |= 1u << block.slot;
+    if (slots == 0 || written) {
+        closeBufferFile(mapping);
+        return;
+    }
+
+    // The blocks stay in the buffer file until the journal says they are in the log file: a
+    // process killed on the way leaves them, with the journal, to the next start, which finds
+    // this process's log file (made before the journal) and writes them there once.
+    std::unique_ptr<uint8_t[]> controlMemory(new uint8_t[kLogBufferSize]());
+    {
+        BufferLock lock(state);
+        state.buffer.reset(
+            new LogBlockBuffer(controlMemory.get(), kLogBufferSize, compress, publicKey));
+    }
+    bool opened = false;
+    off_t from = -1;
+    {
+        boost::lock_guard<boost::mutex> lock(state.fileMutex);
+        state.logFolder = folder;
+        state.namePrefix = prefix;
+        state.closed = true;
+        state.mode = 1; // the file stays open between the blocks
+        opened = openLogFile(folder);
+        if (opened && std::fseek(state.logFile, 0, SEEK_END) == 0)
+            from = ftello(state.logFile);
+    }
+    if (opened && from >= 0) {
+        if (record)
+            beginRecoveryJournal(record, uint64_t(from), slots);
+        writeBlocksBetweenMarks(blocks, slots, mark, record);
+    }
+    {
+        boost::lock_guard<boost::mutex> lock(state.fileMutex);
+        closeLogFile();
+    }
+    {
+        BufferLock lock(state);
+        state.buffer.reset();
+    }
+    closeBufferFile(mapping);
 }
 
 void recoverLogBuffer(bool compress, const std::string &folder, const std::string &prefix,
@@ -279,12 +370,8 @@ void recoverLogBuffer(bool compress, const std::string &folder, const std::strin
     FILE *file = plan.slots && !plan.done ? std::fopen(logPath.c_str(), "ab") : nullptr;
     if (file) {
         std::setvbuf(file, nullptr, _IONBF, 0);
-        if (record && !plan.resumed) {
-            record->recoveryOffset = plan.from;
-            std::atomic_signal_fence(std::memory_order_seq_cst);
-            record->recovery = kLogRecoveryMagic | plan.slots;
-            std::atomic_signal_fence(std::memory_order_seq_cst);
-        }
+        if (record && !plan.resumed)
+            beginRecoveryJournal(record, plan.from, plan.slots);
         // Back to where the recovery began: the start of a block whose write a kill cut short,
         // or whatever a killed recovery had written. A log file that cannot be cut gets
         // nothing: lines lost rather than written twice.
@@ -297,21 +384,7 @@ void recoverLogBuffer(bool compress, const std::string &folder, const std::strin
                 boost::lock_guard<boost::mutex> lock(state.fileMutex);
                 state.logFile = file;
             }
-            writeTipLine("~~~~~ begin of mmap ~~~~~\n");
-            for (const BufferedBlock &block : blocks) {
-                if (!(plan.slots & (1u << block.slot)))
-                    continue;
-                if (block.fault)
-                    writeTipLine("%s", droppedBlockNote(block).c_str());
-                else
-                    writeLogData(block.data, block.length);
-            }
-            writeTipLine("~~~~~ end of mmap ~~~~~%s\n", makeMarkInfo().c_str());
-            if (record) {
-                std::atomic_signal_fence(std::memory_order_seq_cst);
-                record->recovery |= kLogRecoveryDone;
-                std::atomic_signal_fence(std::memory_order_seq_cst);
-            }
+            writeBlocksBetweenMarks(blocks, plan.slots, makeMarkInfo(), record);
         } else {
             std::fclose(file);
         }

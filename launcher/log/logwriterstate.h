@@ -173,6 +173,22 @@ std::vector<BufferedBlock> bufferedBlocks(uint8_t *memory, size_t size, bool com
 // Clears `size` bytes of buffer memory, the block headers and the record first.
 void clearBufferMemory(uint8_t *memory, size_t size);
 
+// The journal of a write-out of buffered blocks in the buffer file's write record: begun
+// (with the log file length it starts from and the blocks' slots) before anything is cut or
+// written, marked done once the end mark is written. A start that finds it begun and not
+// done cuts the log file back to that length and writes the same blocks again.
+bool isRecoveryJournal(uint32_t recovery);
+void beginRecoveryJournal(LogWriteRecord *record, uint64_t from, uint32_t slots);
+// Writes the blocks of `slots` (bits of BufferedBlock::slot; a dropped block as its note)
+// into the log file between the begin mark and the end mark with `mark`, then marks the
+// journal in `record` (when not null) done.
+void writeBlocksBetweenMarks(const std::vector<BufferedBlock> &blocks, uint32_t slots,
+                             const std::string &mark, LogWriteRecord *record);
+// Writes what the buffer file `fd` (locked, at state.bufferFilePath) holds from an earlier
+// process with this process's id into this process's log file, journaled; leaves the file's
+// size and content for the caller to renew. The writer is closed while this runs.
+void writeOwnLeftover(int fd, bool compress, const std::string &folder, const std::string &prefix,
+                      const char *publicKey, const std::string &mark);
 // The text of the note that stands in the log for a dropped block.
 std::string droppedBlockNote(const BufferedBlock &block);
 // A plain block of the formatted text written straight to the log file.

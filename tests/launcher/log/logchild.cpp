@@ -27,6 +27,10 @@
 //       starts as the launcher does: recovers the buffer files of <folder>, opens the writer
 //       (with <leftover>: first moved into place as this process's own buffer file, as an
 //       earlier process with this id would have left it), logs "start line", closes.
+//   logchild startdie <folder> <leftover> <write> <bytes>
+//       as start with <leftover>, until its <write>th file write (counted from 1), which puts
+//       <bytes> bytes into the file (all of them when negative); then the process kills
+//       itself.
 //   logchild name <folder> <second>
 //       opens and closes the writer with the clock set to <second> (microseconds run on).
 //
@@ -238,7 +242,7 @@ int hold(const char *folder, int lines, int after)
     return 0;
 }
 
-int start(const char *folder, const char *leftOver)
+int start(const char *folder, const char *leftOver, LogFileWriteFunction write = nullptr)
 {
     const QString report
         = recoverMmapBuffers(true, QString::fromLocal8Bit(folder), QStringLiteral("pelrow"),
@@ -249,6 +253,7 @@ int start(const char *folder, const char *leftOver)
         if (std::rename(leftOver, own.c_str()) != 0)
             return 2;
     }
+    setLogFileWriteFunction(write);
     open(folder);
     qInfo("start line");
     closeLogWriter();
@@ -291,8 +296,14 @@ int main(int argc, char **argv)
         return hold(argv[2], std::atoi(argv[3]), argc == 5 ? std::atoi(argv[4]) : 0);
     if ((argc == 3 || argc == 4) && std::strcmp(argv[1], "start") == 0)
         return start(argv[2], argc == 4 ? argv[3] : nullptr);
+    if (argc == 6 && std::strcmp(argv[1], "startdie") == 0) {
+        g_dieAtWrite = std::atoi(argv[4]);
+        g_dieWriteBytes = std::atol(argv[5]);
+        return start(argv[2], argv[3], killingWrite);
+    }
     if (argc == 4 && std::strcmp(argv[1], "name") == 0)
         return name(argv[2], std::atoll(argv[3]));
-    std::fprintf(stderr, "usage: logchild crash|die|recover|recoverdie|hold|start|name ...\n");
+    std::fprintf(stderr,
+                 "usage: logchild crash|die|recover|recoverdie|hold|start|startdie|name ...\n");
     return 1;
 }

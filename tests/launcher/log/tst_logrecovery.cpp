@@ -134,6 +134,8 @@ private slots:
     void runningInstanceIsLeftAlone();
     void oversizedLeftOverOnASmallDisk_data();
     void oversizedLeftOverOnASmallDisk();
+    void killedWritingOwnLeftOver_data();
+    void killedWritingOwnLeftOver();
     void damagedBlockHeader_data();
     void damagedBlockHeader();
     void randomBlockWithValidMagic();
@@ -350,6 +352,62 @@ void TestLogRecovery::oversizedLeftOverOnASmallDisk()
                   .value(0)
                                   : deadLog;
     const DecodedLog log = LogDecoder(kTestLogPrivateKey).decode(readFile(logPath));
+    QVERIFY(log.clean());
+    QCOMPARE(checkNumberedLines(log, "leftover", 300), QString());
+}
+
+void TestLogRecovery::killedWritingOwnLeftOver_data()
+{
+    QTest::addColumn<int>("write");
+    QTest::addColumn<int>("bytes");
+    QTest::addColumn<bool>("oneRegion");
+
+    // A start finds a buffer file of an earlier process with its own id and is killed while it
+    // writes it out: at its <write>th file write (1 the begin mark, 2 the block, 3 the end
+    // mark, 4 its start lines), <bytes> of it in the file (-1: all); oneRegion: the leftover
+    // is an earlier build's single region
+    // clang-format off
+    //                                     write  bytes  oneRegion
+    QTest::newRow("before the begin mark") << 1  << 0   << false;
+    QTest::newRow("in the begin mark")     << 1  << 40  << false;
+    QTest::newRow("in the block")          << 2  << 900 << false;
+    QTest::newRow("block written")         << 2  << -1  << false;
+    QTest::newRow("end mark written")      << 3  << -1  << false;
+    QTest::newRow("in the start lines")    << 4  << 100 << false;
+    QTest::newRow("one region, in block")  << 2  << 900 << true;
+    // clang-format on
+}
+
+void TestLogRecovery::killedWritingOwnLeftOver()
+{
+    QFETCH(int, write);
+    QFETCH(int, bytes);
+    QFETCH(bool, oneRegion);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString folder = dir.path() + QStringLiteral("/log");
+    QVERIFY(QDir().mkpath(folder));
+    const QString leftOver = dir.path() + QStringLiteral("/leftover");
+    const QList<QByteArray> lines = numberedLines("leftover", 300);
+    QVERIFY(writeFile(leftOver, oneRegion ? bufferWithLines(lines) : bufferFileWithLines(lines)));
+
+    QProcess killed;
+    killed.start(m_child,
+                 { QStringLiteral("startdie"), folder, leftOver, QString::number(write),
+                   QString::number(bytes) });
+    QVERIFY(killed.waitForFinished(20000));
+    QCOMPARE(killed.exitStatus(), QProcess::CrashExit);
+    const QString pid = QString::number(killed.processId());
+    const QStringList logs = QDir(folder).entryList({ QStringLiteral("pelrow_*.xlog") });
+    QCOMPARE(logs.size(), 1);
+
+    // The next start: the leftover's lines once, in the killed start's log.
+    QCOMPARE(recoverMmapBuffers(true, folder, QStringLiteral("pelrow"),
+                                QString::fromLatin1(kTestLogPublicKey)),
+             QString());
+    QCOMPARE(QDir(folder).entryList({ QStringLiteral("*.mmap2") }), QStringList());
+    const DecodedLog log
+        = LogDecoder(kTestLogPrivateKey).decode(readFile(folder + '/' + logs.first()));
     QVERIFY(log.clean());
     QCOMPARE(checkNumberedLines(log, "leftover", 300), QString());
 }

@@ -203,7 +203,8 @@ bool mapBufferFile(boost::iostreams::mapped_file &mapping, const std::string &pa
 void closeBufferFile(boost::iostreams::mapped_file &mapping);
 // How many bytes of a buffer file left by a process (open and locked as `fd`) are read:
 // kLogBufferFileSize, kLogBufferSize for the single region of earlier builds, or 0 for a
-// file too small to hold a region. A larger file is damaged: it is cut to
+// file too small to hold a region, or one whose holes in those bytes cannot be given room on
+// the disk (they are written through the mapping). A larger file is damaged: it is cut to
 // kLogBufferFileSize, so that its own bytes are all that is read and kept.
 size_t readableBufferSize(int fd);
 // Makes the buffer file `fd` exactly `size` bytes, keeping its first `from` bytes and writing

@@ -134,6 +134,8 @@ private slots:
     void runningInstanceIsLeftAlone();
     void oversizedLeftOverOnASmallDisk_data();
     void oversizedLeftOverOnASmallDisk();
+    void sparseLeftOverOnAFullDisk_data();
+    void sparseLeftOverOnAFullDisk();
     void killedWritingOwnLeftOver_data();
     void killedWritingOwnLeftOver();
     void damagedBlockHeader_data();
@@ -354,6 +356,53 @@ void TestLogRecovery::oversizedLeftOverOnASmallDisk()
     const DecodedLog log = LogDecoder(kTestLogPrivateKey).decode(readFile(logPath));
     QVERIFY(log.clean());
     QCOMPARE(checkNumberedLines(log, "leftover", 300), QString());
+}
+
+void TestLogRecovery::sparseLeftOverOnAFullDisk_data()
+{
+    QTest::addColumn<bool>("ownId");
+    // ownId: as in oversizedLeftOverOnASmallDisk
+    QTest::newRow("dead process") << false;
+    QTest::newRow("own id") << true;
+}
+
+void TestLogRecovery::sparseLeftOverOnAFullDisk()
+{
+    QFETCH(bool, ownId);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const SmallDisk disk(dir.path());
+    if (!disk.mounted())
+        QSKIP(qPrintable(QStringLiteral("cannot mount a 64 MiB tmpfs on %1 (%2): needs root")
+                             .arg(dir.path(), QString::fromLocal8Bit(std::strerror(errno)))));
+    const QString folder = dir.path() + QStringLiteral("/log");
+    QVERIFY(QDir().mkpath(folder));
+    // A buffer file of the right size that is all hole, on a disk with no room left.
+    const QString leftOver = ownId ? dir.path() + QStringLiteral("/leftover")
+                                   : folder + QStringLiteral("/pelrow_99999999.mmap2");
+    QFile sparse(leftOver);
+    QVERIFY(sparse.open(QIODevice::WriteOnly) && sparse.resize(153600 * 2 + 32));
+    sparse.close();
+    if (!ownId)
+        QVERIFY(writeFile(folder + QStringLiteral("/pelrow_20261226_160343_716623_99999999.xlog"),
+                          QByteArray()));
+    QFile fill(dir.path() + QStringLiteral("/fill"));
+    QVERIFY(fill.open(QIODevice::WriteOnly));
+    const QByteArray chunk(1 << 20, 'x');
+    while (fill.write(chunk) == chunk.size()) { }
+    fill.close();
+
+    for (int start = 0; start < 2; ++start) {
+        QProcess process;
+        QStringList arguments { QStringLiteral("start"), folder };
+        if (ownId && start == 0)
+            arguments << leftOver;
+        process.start(m_child, arguments);
+        QVERIFY(process.waitForFinished(20000));
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(process.exitCode(), 0);
+    }
+    QCOMPARE(QDir(folder).entryList({ QStringLiteral("*.mmap2") }), QStringList());
 }
 
 void TestLogRecovery::killedWritingOwnLeftOver_data()

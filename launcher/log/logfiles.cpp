@@ -163,6 +163,54 @@ RecoveryPlan planRecovery(const std::string &logPath, const std::vector<Buffered
     return plan;
 }
 
+// Whether the log file from `from` on holds only what a start killed while it wrote out
+// `blocks` can have left there: the beginning of a block whose write the dead process's kill
+// cut short (not cut back yet), or the write-out's control blocks (marks, notes) and the
+// blocks themselves, the last of them perhaps cut. A journal that says otherwise is damage:
+// cutting back to it would destroy blocks the dead process had written.
+bool journalFitsLog(const std::string &logPath, uint64_t from,
+                    const std::vector<BufferedBlock> &blocks)
+{
+    boost::system::error_code error;
+    const uint64_t size = fs::file_size(logPath, error);
+    if (error || from >= size)
+        return true; // nothing would be cut
+    constexpr size_t kFrame = LogCrypt::kHeaderLength + LogCrypt::kTailLength;
+    uint64_t room = 3 * (kFrame + kLogControlTextSize);
+    for (const BufferedBlock &block : blocks)
+        room += kFrame + kLogControlTextSize + block.length;
+    std::string bytes;
+    if (size - from > room || !readAt(logPath, from, size_t(size - from), bytes)
+        || bytes.size() != size - from)
+        return false;
+    for (size_t at = 0; at < bytes.size();) {
+        const std::string rest = bytes.substr(at);
+        size_t length = 0;
+        for (const BufferedBlock &block : blocks) {
+            if (!block.fault && isPrefixOf(rest.substr(0, block.length), block)) {
+                length = block.length;
+                break;
+            }
+        }
+        const uint8_t *const header = reinterpret_cast<const uint8_t *>(rest.data());
+        if (length == 0) {
+            // A control block: magic 6 or 8, sequence 0, a text of at most a control text.
+            if ((header[0] != 6 && header[0] != 8) || (rest.size() > 1 && header[1] != 0)
+                || (rest.size() > 2 && header[2] != 0))
+                return false;
+            if (rest.size() < 9)
+                return true;
+            if (LogCrypt::dataLength(header) > kLogControlTextSize)
+                return false;
+            length = kFrame + LogCrypt::dataLength(header);
+            if (rest.size() >= length && header[length - 1] != 0)
+                return false;
+        }
+        at += length;
+    }
+    return true;
+}
+
 bool isExpired(const fs::path &path, int64_t now)
 {
     boost::system::error_code error;
@@ -362,7 +410,11 @@ void recoverLogBuffer(bool compress, const std::string &folder, const std::strin
     notifyLogWriter();
 
     const std::string logPath = folder + "/" + logFileName;
-    const RecoveryPlan plan = record && isRecoveryJournal(record->recovery)
+    // A journal marked done cuts nothing; one still running only where it fits the log.
+    const bool resume = record && isRecoveryJournal(record->recovery)
+        && ((record->recovery & kLogRecoveryDone) != 0
+            || journalFitsLog(logPath, record->recoveryOffset, blocks));
+    const RecoveryPlan plan = resume
         ? RecoveryPlan { record->recoveryOffset, record->recovery & kLogRecoverySlots,
                          (record->recovery & kLogRecoveryDone) != 0, true }
         : planRecovery(logPath, blocks);

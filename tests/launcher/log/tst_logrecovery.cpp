@@ -141,6 +141,8 @@ private slots:
     void damagedBlockHeader_data();
     void damagedBlockHeader();
     void randomBlockWithValidMagic();
+    void recoveryJournalAgainstTheLog_data();
+    void recoveryJournalAgainstTheLog();
     void killedDuringBlockWrite_data();
     void killedDuringBlockWrite();
     void twoStartsRecoverOnce();
@@ -544,6 +546,69 @@ void TestLogRecovery::randomBlockWithValidMagic()
         QCOMPARE(checkNumberedLines(log, "kept", 50), QString());
         removeAll(m_log);
     }
+}
+
+void TestLogRecovery::recoveryJournalAgainstTheLog_data()
+{
+    QTest::addColumn<qint64>("offset");
+    QTest::addColumn<bool>("beginMark");
+    QTest::addColumn<int>("begins");
+
+    // A dead process's buffer file whose write record says a recovery began at `offset` of
+    // its log (-1: the log's end before the recovery) and is not done; beginMark: the log
+    // ends with a begin mark as that recovery wrote it; begins: begin marks afterwards (a
+    // journal that does not fit the log cuts nothing, and the blocks go after what is there)
+    // clang-format off
+    //                                           offset                 beginMark  begins
+    QTest::newRow("killed after the begin mark") << qint64(-1)           << true  << 1;
+    QTest::newRow("at the log's start")          << qint64(0)            << false << 1;
+    QTest::newRow("inside an earlier block")     << qint64(200)          << false << 1;
+    QTest::newRow("before the begin mark")       << qint64(100)          << true  << 2;
+    QTest::newRow("past the log's end")          << (qint64(1) << 40)    << false << 1;
+    // clang-format on
+}
+
+void TestLogRecovery::recoveryJournalAgainstTheLog()
+{
+    QFETCH(qint64, offset);
+    QFETCH(bool, beginMark);
+    QFETCH(int, begins);
+    const QByteArray earlier = readFile(landedFile("crashed.xlog"));
+    QVERIFY(earlier.size() > 300);
+    QByteArray log = earlier;
+    if (beginMark) {
+        std::vector<uint8_t> memory(153600);
+        const LogBlockBuffer buffer(memory.data(), memory.size(), true, kTestLogPublicKey);
+        std::string block;
+        buffer.makePlainBlock("~~~~~ begin of mmap ~~~~~\n", 26, block);
+        log += QByteArray(block.data(), int(block.size()));
+    }
+    struct
+    {
+        quint32 magic = 0, region = 0;
+        quint64 fileOffset = ~quint64(0);
+        quint32 length = 0, recovery = 0x52430000 | 0x6; // both regions' blocks
+        quint64 recoveryOffset = 0;
+    } record;
+    record.recoveryOffset = quint64(offset < 0 ? earlier.size() : offset);
+    const QByteArray buffer = bufferWithLines(numberedLines("journal", 50))
+        + bufferWithLines(numberedLines("kept", 50))
+        + QByteArray(reinterpret_cast<const char *>(&record), int(sizeof record));
+    const QString logPath = m_log + QStringLiteral("/pelrow_20261226_160343_716623_99999999.xlog");
+    QVERIFY(writeFile(logPath, log));
+    QVERIFY(writeFile(m_log + QStringLiteral("/pelrow_99999999.mmap2"), buffer));
+
+    recoverMmapBuffers(true, m_log, QStringLiteral("pelrow"),
+                       QString::fromLatin1(kTestLogPublicKey));
+    QCOMPARE(QDir(m_log).entryList({ QStringLiteral("*.mmap2") }), QStringList());
+    const QByteArray recovered = readFile(logPath);
+    QVERIFY(recovered.startsWith(earlier));
+    const DecodedLog decoded = LogDecoder(kTestLogPrivateKey).decode(recovered);
+    QVERIFY(decoded.clean());
+    QCOMPARE(checkNumberedLines(decoded, "journal", 50), QString());
+    QCOMPARE(checkNumberedLines(decoded, "kept", 50), QString());
+    QCOMPARE(int(decoded.lines().count("~~~~~ begin of mmap ~~~~~")), begins);
+    removeAll(m_log);
 }
 
 void TestLogRecovery::killedDuringBlockWrite_data()

@@ -501,6 +501,11 @@ void openLogWriter(int mode, bool compress, const char *folder, const char *name
         boost::lock_guard<boost::mutex> lock(state.fileMutex);
         state.logFolder = folder;
         state.namePrefix = namePrefix;
+        // The log file is there before the first line is in the buffer: a start writes a
+        // buffer file only into its process's log file, so a process killed before its first
+        // block reached the disk would leave lines that no start can place.
+        if (openLogFile(state.logFolder) && mode == LogWriterAsync)
+            closeLogFile();
         state.closed = false;
         state.mode = mode;
     }

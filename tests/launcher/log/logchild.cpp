@@ -31,6 +31,9 @@
 //       as start with <leftover>, until its <write>th file write (counted from 1), which puts
 //       <bytes> bytes into the file (all of them when negative); then the process kills
 //       itself.
+//   logchild opendie <folder> <lines>
+//       opens the writer as the launcher does, but without flushing it, logs "opened <n>"
+//       lines 1 to <lines> and kills itself at once.
 //   logchild name <folder> <second>
 //       opens and closes the writer with the clock set to <second> (microseconds run on).
 //
@@ -57,6 +60,7 @@
 #include <fcntl.h>
 #include <random>
 #include <sys/mman.h>
+#include <sys/statvfs.h>
 #include <sys/time.h>
 #include <thread>
 #include <unistd.h>
@@ -79,12 +83,18 @@ void open(const char *folder)
     LogKit::setLogLevel(LogKit::Info);
     openLogWriter(LogWriterAsync, true, folder, "pelrow", kTestLogPublicKey);
     qInstallMessageHandler(logMessageHandler);
-    // As the launcher does: the start lines go to the file at once. Before that file exists a
-    // buffer has no log file to be recovered into, so the tests start once it is there.
+    // As the launcher does: the start lines go to the file at once. The tests start once they
+    // are there, so that the writer thread is idle (on a full disk they never get there).
     flushLogWriter();
     const QString pattern = QStringLiteral("pelrow_*_%1.xlog").arg(getpid());
     const QDir dir(QString::fromLocal8Bit(folder));
-    while (dir.exists() && dir.entryList({ pattern }, QDir::Files).isEmpty())
+    struct statvfs disk
+    {
+    };
+    for (int waited = 0; waited < 5000 && dir.exists()
+         && dir.entryInfoList({ pattern }, QDir::Files).value(0).size() == 0
+         && !(::statvfs(folder, &disk) == 0 && disk.f_bavail == 0);
+         ++waited)
         usleep(1000);
     std::printf("started\n");
     std::fflush(stdout);
@@ -261,6 +271,17 @@ int start(const char *folder, const char *leftOver, LogFileWriteFunction write =
     return 0;
 }
 
+int openDie(const char *folder, int lines)
+{
+    LogKit::setLogLevel(LogKit::Info);
+    openLogWriter(LogWriterAsync, true, folder, "pelrow", kTestLogPublicKey);
+    qInstallMessageHandler(logMessageHandler);
+    for (int i = 1; i <= lines; ++i)
+        qInfo("opened %d", i);
+    ::raise(SIGKILL);
+    return 0;
+}
+
 int name(const char *folder, int64_t second)
 {
     g_second = second;
@@ -301,9 +322,12 @@ int main(int argc, char **argv)
         g_dieWriteBytes = std::atol(argv[5]);
         return start(argv[2], argv[3], killingWrite);
     }
+    if (argc == 4 && std::strcmp(argv[1], "opendie") == 0)
+        return openDie(argv[2], std::atoi(argv[3]));
     if (argc == 4 && std::strcmp(argv[1], "name") == 0)
         return name(argv[2], std::atoll(argv[3]));
-    std::fprintf(stderr,
-                 "usage: logchild crash|die|recover|recoverdie|hold|start|startdie|name ...\n");
+    std::fprintf(
+        stderr,
+        "usage: logchild crash|die|recover|recoverdie|hold|start|startdie|opendie|name ...\n");
     return 1;
 }

@@ -13,6 +13,7 @@
 #include "testlogkey.h"
 
 #include <QtTest>
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -136,6 +137,7 @@ private slots:
     void oversizedLeftOverOnASmallDisk();
     void sparseLeftOverOnAFullDisk_data();
     void sparseLeftOverOnAFullDisk();
+    void killedRightAfterOpening();
     void killedWritingOwnLeftOver_data();
     void killedWritingOwnLeftOver();
     void damagedBlockHeader_data();
@@ -405,6 +407,29 @@ void TestLogRecovery::sparseLeftOverOnAFullDisk()
         QCOMPARE(process.exitCode(), 0);
     }
     QCOMPARE(QDir(folder).entryList({ QStringLiteral("*.mmap2") }), QStringList());
+}
+
+void TestLogRecovery::killedRightAfterOpening()
+{
+    // Killed before its writer thread wrote anything: most rounds it never did.
+    for (int round = 0; round < 5; ++round) {
+        QProcess killed;
+        killed.start(m_child, { QStringLiteral("opendie"), m_log, QStringLiteral("50") });
+        QVERIFY(killed.waitForFinished(20000));
+        QCOMPARE(killed.exitStatus(), QProcess::CrashExit);
+        recoverMmapBuffers(true, m_log, QStringLiteral("pelrow"),
+                           QString::fromLatin1(kTestLogPublicKey));
+        const QStringList logs = QDir(m_log).entryList({ QStringLiteral("pelrow_*.xlog") });
+        QVERIFY2(logs.size() == 1, qPrintable(QString::number(round)));
+        const DecodedLog log
+            = LogDecoder(kTestLogPrivateKey).decode(readFile(m_log + '/' + logs.first()));
+        QVERIFY(log.clean());
+        const QList<QByteArray> lines = log.lines();
+        QVERIFY(std::any_of(lines.begin(), lines.end(),
+                            [](const QByteArray &line) { return line.startsWith("^^^^^^^^^^"); }));
+        QCOMPARE(checkNumberedLines(log, "opened", 50), QString());
+        removeAll(m_log);
+    }
 }
 
 void TestLogRecovery::killedWritingOwnLeftOver_data()

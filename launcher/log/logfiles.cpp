@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <boost/filesystem.hpp>
 #include <cstddef>
+#include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace fs = boost::filesystem;
@@ -44,6 +46,18 @@ void rotateIfNeeded(LogWriterState &state)
         candidate = name.substr(0, dot) + "[" + std::to_string(++state.rotationCounter) + "]"
             + name.substr(dot);
     } while (fs::exists(fs::symlink_status(candidate, error)));
+    // The current name must never be missing: a buffer file is written only into the one log
+    // file that bears its process's name, so a process killed between moving the file aside
+    // and making the new one would leave its pending lines with nowhere to go. The new empty
+    // file is made under the candidate's name and the two are swapped in one step.
+    const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0) {
+        ::close(fd);
+        if (::renameat2(AT_FDCWD, candidate.c_str(), AT_FDCWD, name.c_str(), RENAME_EXCHANGE) == 0)
+            return;
+        ::unlink(candidate.c_str());
+    }
+    // A file system that cannot swap names: moved aside as it stands.
     fs::rename(name, candidate, error);
 }
 

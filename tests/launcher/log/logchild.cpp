@@ -34,6 +34,10 @@
 //   logchild opendie <folder> <lines>
 //       opens the writer as the launcher does, but without flushing it, logs "opened <n>"
 //       lines 1 to <lines> and kills itself at once.
+//   logchild rotate <folder> <lines>
+//       opens the writer, sets the size limit to 1 byte, logs "rotated <n>" lines 1 to
+//       <lines>, prints "logged <pid>", flushes (the block's write rotates the file) and waits
+//       to be killed.
 //   logchild name <folder> <second>
 //       opens and closes the writer with the clock set to <second> (microseconds run on).
 //
@@ -282,6 +286,19 @@ int openDie(const char *folder, int lines)
     return 0;
 }
 
+int rotate(const char *folder, int lines)
+{
+    open(folder);
+    setLogMaxFileSize(1);
+    for (int i = 1; i <= lines; ++i)
+        qInfo("rotated %d", i);
+    std::printf("logged %lld\n", static_cast<long long>(getpid()));
+    std::fflush(stdout);
+    flushLogWriter();
+    for (;;)
+        pause(100);
+}
+
 int name(const char *folder, int64_t second)
 {
     g_second = second;
@@ -324,10 +341,12 @@ int main(int argc, char **argv)
     }
     if (argc == 4 && std::strcmp(argv[1], "opendie") == 0)
         return openDie(argv[2], std::atoi(argv[3]));
+    if (argc == 4 && std::strcmp(argv[1], "rotate") == 0)
+        return rotate(argv[2], std::atoi(argv[3]));
     if (argc == 4 && std::strcmp(argv[1], "name") == 0)
         return name(argv[2], std::atoll(argv[3]));
-    std::fprintf(
-        stderr,
-        "usage: logchild crash|die|recover|recoverdie|hold|start|startdie|opendie|name ...\n");
+    std::fprintf(stderr,
+                 "usage: logchild "
+                 "crash|die|recover|recoverdie|hold|start|startdie|opendie|rotate|name ...\n");
     return 1;
 }

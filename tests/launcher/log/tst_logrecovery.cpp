@@ -138,6 +138,7 @@ private slots:
     void sparseLeftOverOnAFullDisk_data();
     void sparseLeftOverOnAFullDisk();
     void killedRightAfterOpening();
+    void killedWhileRotating();
     void killedWritingOwnLeftOver_data();
     void killedWritingOwnLeftOver();
     void damagedBlockHeader_data();
@@ -430,6 +431,47 @@ void TestLogRecovery::killedRightAfterOpening()
         QCOMPARE(checkNumberedLines(log, "opened", 50), QString());
         removeAll(m_log);
     }
+}
+
+void TestLogRecovery::killedWhileRotating()
+{
+    const QString strace = QStandardPaths::findExecutable(QStringLiteral("strace"));
+    if (strace.isEmpty())
+        QSKIP("needs strace to stop the writer right after its rename");
+    // The writer's rename returns 5 s late; it is killed meanwhile, its file just rotated.
+    const QString renames = QStringLiteral("rename,renameat,renameat2");
+    QProcess traced;
+    traced.start(strace,
+                 { QStringLiteral("-f"), QStringLiteral("-qq"), QStringLiteral("-e"),
+                   QStringLiteral("trace=") + renames, QStringLiteral("-e"),
+                   QStringLiteral("inject=%1:delay_exit=5000000").arg(renames), m_child,
+                   QStringLiteral("rotate"), m_log, QStringLiteral("300") });
+    QByteArray output;
+    QByteArray trace;
+    QTRY_VERIFY_WITH_TIMEOUT((output += traced.readAllStandardOutput()).contains("logged")
+                                 && (trace += traced.readAllStandardError()).contains("rename"),
+                             20000);
+    const qint64 pid = output.mid(output.indexOf("logged ") + 7).trimmed().toLongLong();
+    QVERIFY(pid > 0);
+    ::kill(pid_t(pid), SIGKILL);
+    QVERIFY(traced.waitForFinished(20000));
+
+    recoverMmapBuffers(true, m_log, QStringLiteral("pelrow"),
+                       QString::fromLatin1(kTestLogPublicKey));
+    QCOMPARE(QDir(m_log).entryList({ QStringLiteral("*.mmap2") }), QStringList());
+    // The rotated piece, then the current file.
+    QStringList pieces = QDir(m_log).entryList({ QStringLiteral("pelrow_*_%1*.xlog").arg(pid) });
+    std::sort(pieces.begin(), pieces.end(), [](const QString &a, const QString &b) {
+        return a.contains(QLatin1Char('[')) > b.contains(QLatin1Char('['));
+    });
+    QByteArray all;
+    for (const QString &piece : pieces)
+        all += readFile(m_log + '/' + piece);
+    const DecodedLog log = LogDecoder(kTestLogPrivateKey).decode(all);
+    QVERIFY(log.clean());
+    QCOMPARE(checkNumberedLines(log, "rotated", 300), QString());
+    QCOMPARE(pieces.size(), 2);
+    removeAll(m_log);
 }
 
 void TestLogRecovery::killedWritingOwnLeftOver_data()

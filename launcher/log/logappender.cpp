@@ -372,7 +372,7 @@ void buildPendingRecursion(const LogKit::LineInfo *info, const char *text, int d
 
 } // namespace
 
-void writeTipLine(const char *format, ...)
+bool writeTipLine(const char *format, ...)
 {
     char text[kLogControlTextSize];
     va_list args;
@@ -380,30 +380,31 @@ void writeTipLine(const char *format, ...)
     const int length = std::vsnprintf(text, sizeof text, format, args);
     va_end(args);
     if (length <= 0)
-        return;
+        return true;
     std::string block;
     LogWriterState &state = logWriterState();
     {
         BufferLock lock(state);
         if (!state.buffer)
-            return;
+            return false;
         state.buffer->makePlainBlock(text, std::min(static_cast<size_t>(length), sizeof text - 1),
                                      block);
     }
-    writeLogData(block.data(), block.size());
+    return writeLogData(block.data(), block.size());
 }
 
-void writeLogData(const void *data, size_t length)
+bool writeLogData(const void *data, size_t length)
 {
     if (length == 0)
-        return;
+        return true;
     LogWriterState &state = logWriterState();
     boost::lock_guard<boost::mutex> lock(state.fileMutex);
     if (state.logFolder.empty() || !openLogFile(state.logFolder))
-        return;
-    writeFileData(data, length, state.logFile, makeNoteBlock);
+        return false;
+    const bool written = writeFileData(data, length, state.logFile, makeNoteBlock);
     if (state.mode == LogWriterAsync)
         closeLogFile();
+    return written;
 }
 
 std::string makeMarkInfo()

@@ -107,11 +107,11 @@ size_t acquireBufferMemory(LogWriterState &state, const std::string &path, size_
     return kLogBufferFileSize;
 }
 
-void releaseBufferMemory(LogWriterState &state)
+void releaseBufferMemory(LogWriterState &state, bool clear)
 {
     state.buffer.reset();
     if (state.useMmap) {
-        if (state.mapping.is_open())
+        if (clear && state.mapping.is_open())
             clearBufferMemory(reinterpret_cast<uint8_t *>(state.mapping.data()),
                               state.mapping.size());
         closeBufferFile(state.mapping);

@@ -263,24 +263,26 @@ void beginRecoveryJournal(LogWriteRecord *record, uint64_t from, uint32_t slots)
     std::atomic_signal_fence(std::memory_order_seq_cst);
 }
 
-void writeBlocksBetweenMarks(const std::vector<BufferedBlock> &blocks, uint32_t slots,
+bool writeBlocksBetweenMarks(const std::vector<BufferedBlock> &blocks, uint32_t slots,
                              const std::string &mark, LogWriteRecord *record)
 {
-    writeTipLine("~~~~~ begin of mmap ~~~~~\n");
+    if (!writeTipLine("~~~~~ begin of mmap ~~~~~\n"))
+        return false;
     for (const BufferedBlock &block : blocks) {
         if (!(slots & (1u << block.slot)))
             continue;
-        if (block.fault)
-            writeTipLine("%s", droppedBlockNote(block).c_str());
-        else
-            writeLogData(block.data, block.length);
+        if (block.fault ? !writeTipLine("%s", droppedBlockNote(block).c_str())
+                        : !writeLogData(block.data, block.length))
+            return false;
     }
-    writeTipLine("~~~~~ end of mmap ~~~~~%s\n", mark.c_str());
+    if (!writeTipLine("~~~~~ end of mmap ~~~~~%s\n", mark.c_str()))
+        return false;
     if (record) {
         std::atomic_signal_fence(std::memory_order_seq_cst);
         record->recovery |= kLogRecoveryDone;
         std::atomic_signal_fence(std::memory_order_seq_cst);
     }
+    return true;
 }
 
 bool openLogFile(const std::string &folder)
@@ -434,6 +436,7 @@ void recoverLogBuffer(bool compress, const std::string &folder, const std::strin
         : planRecovery(logPath, blocks);
 
     FILE *file = plan.slots && !plan.done ? std::fopen(logPath.c_str(), "ab") : nullptr;
+    bool kept = false; // the journaled write-out failed: the blocks stay for a later start
     if (file) {
         std::setvbuf(file, nullptr, _IONBF, 0);
         if (record && !plan.resumed)
@@ -450,18 +453,20 @@ void recoverLogBuffer(bool compress, const std::string &folder, const std::strin
                 boost::lock_guard<boost::mutex> lock(state.fileMutex);
                 state.logFile = file;
             }
-            writeBlocksBetweenMarks(blocks, plan.slots, makeMarkInfo(), record);
+            kept = !writeBlocksBetweenMarks(blocks, plan.slots, makeMarkInfo(), record) && record;
         } else {
             std::fclose(file);
         }
     }
     {
         BufferLock lock(state);
-        releaseBufferMemory(state);
+        releaseBufferMemory(state, !kept);
     }
     {
         boost::lock_guard<boost::mutex> lock(state.fileMutex);
         closeLogFile();
     }
-    ::unlink(bufferPath.c_str());
+    // A full disk: the next start resumes the journal, once there is room.
+    if (!kept)
+        ::unlink(bufferPath.c_str());
 }

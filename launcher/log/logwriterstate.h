@@ -181,8 +181,9 @@ bool isRecoveryJournal(uint32_t recovery);
 void beginRecoveryJournal(LogWriteRecord *record, uint64_t from, uint32_t slots);
 // Writes the blocks of `slots` (bits of BufferedBlock::slot; a dropped block as its note)
 // into the log file between the begin mark and the end mark with `mark`, then marks the
-// journal in `record` (when not null) done.
-void writeBlocksBetweenMarks(const std::vector<BufferedBlock> &blocks, uint32_t slots,
+// journal in `record` (when not null) done. False, the journal left running, when a write
+// failed (a full disk): the blocks are still in the buffer file for a later start.
+bool writeBlocksBetweenMarks(const std::vector<BufferedBlock> &blocks, uint32_t slots,
                              const std::string &mark, LogWriteRecord *record);
 // Writes what the buffer file `fd` (locked, at state.bufferFilePath) holds from an earlier
 // process with this process's id into this process's log file, journaled; leaves the file's
@@ -191,10 +192,12 @@ void writeOwnLeftover(int fd, bool compress, const std::string &folder, const st
                       const char *publicKey, const std::string &mark);
 // The text of the note that stands in the log for a dropped block.
 std::string droppedBlockNote(const BufferedBlock &block);
-// A plain block of the formatted text written straight to the log file.
-void writeTipLine(const char *format, ...) __attribute__((format(printf, 1, 2)));
-// Writes bytes (whole blocks) to the log file; takes the file mutex.
-void writeLogData(const void *data, size_t length);
+// A plain block of the formatted text written straight to the log file; false when it could
+// not be written whole.
+bool writeTipLine(const char *format, ...) __attribute__((format(printf, 1, 2)));
+// Writes bytes (whole blocks) to the log file; takes the file mutex. False when the file
+// cannot be opened or the write was short (the file is cut back and a note appended).
+bool writeLogData(const void *data, size_t length);
 // "[pid,tid][yyyy-mm-dd +zzzz hh:mm:ss]"
 std::string makeMarkInfo();
 // Maps the first `size` bytes of the buffer file read-write, and nothing beyond them; false
@@ -214,5 +217,6 @@ bool sizeBufferFile(int fd, size_t from, size_t size);
 // when they map, else cleared heap memory of kLogBufferFileSize bytes. Sets `memory`,
 // `useMmap`, `liveRegion` 0; returns the usable size.
 size_t acquireBufferMemory(LogWriterState &state, const std::string &path, size_t size);
-// Clears (when mapped) and releases the buffer memory and deletes the buffer object.
-void releaseBufferMemory(LogWriterState &state);
+// Clears (when mapped and `clear`) and releases the buffer memory and deletes the buffer
+// object.
+void releaseBufferMemory(LogWriterState &state, bool clear = true);

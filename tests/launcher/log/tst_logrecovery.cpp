@@ -100,6 +100,19 @@ private:
     bool m_mounted = false;
 };
 
+// Fills the disk that `path` is on to the last page with a file of that name.
+bool fillDisk(const QString &path)
+{
+    QFile fill(path);
+    if (!fill.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return false;
+    for (const int size : { 1 << 20, 4096, 1 }) {
+        const QByteArray chunk(size, 'x');
+        while (fill.write(chunk) == chunk.size()) { }
+    }
+    return true;
+}
+
 void removeAll(const QString &folder)
 {
     for (const QString &name : QDir(folder).entryList(QDir::Files))
@@ -137,6 +150,7 @@ private slots:
     void oversizedLeftOverOnASmallDisk();
     void sparseLeftOverOnAFullDisk_data();
     void sparseLeftOverOnAFullDisk();
+    void recoveryOnAFullDiskWaitsForRoom();
     void killedRightAfterOpening();
     void killedWhileRotating();
     void killedWritingOwnLeftOver_data();
@@ -391,11 +405,7 @@ void TestLogRecovery::sparseLeftOverOnAFullDisk()
     if (!ownId)
         QVERIFY(writeFile(folder + QStringLiteral("/pelrow_20261226_160343_716623_99999999.xlog"),
                           QByteArray()));
-    QFile fill(dir.path() + QStringLiteral("/fill"));
-    QVERIFY(fill.open(QIODevice::WriteOnly));
-    const QByteArray chunk(1 << 20, 'x');
-    while (fill.write(chunk) == chunk.size()) { }
-    fill.close();
+    QVERIFY(fillDisk(dir.path() + QStringLiteral("/fill")));
 
     for (int start = 0; start < 2; ++start) {
         QProcess process;
@@ -408,6 +418,42 @@ void TestLogRecovery::sparseLeftOverOnAFullDisk()
         QCOMPARE(process.exitCode(), 0);
     }
     QCOMPARE(QDir(folder).entryList({ QStringLiteral("*.mmap2") }), QStringList());
+}
+
+void TestLogRecovery::recoveryOnAFullDiskWaitsForRoom()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const SmallDisk disk(dir.path());
+    if (!disk.mounted())
+        QSKIP(qPrintable(QStringLiteral("cannot mount a 64 MiB tmpfs on %1 (%2): needs root")
+                             .arg(dir.path(), QString::fromLocal8Bit(std::strerror(errno)))));
+    const QString folder = dir.path() + QStringLiteral("/log");
+    QVERIFY(QDir().mkpath(folder));
+    const QByteArray earlier = readFile(landedFile("crashed.xlog"));
+    const QString logPath = folder + QStringLiteral("/pelrow_20261226_160343_716623_99999999.xlog");
+    const QString bufferPath = folder + QStringLiteral("/pelrow_99999999.mmap2");
+    QVERIFY(writeFile(logPath, earlier));
+    QVERIFY(writeFile(bufferPath, bufferFileWithLines(numberedLines("waiting", 2000))));
+    const QString fill = dir.path() + QStringLiteral("/fill");
+    QVERIFY(fillDisk(fill));
+
+    // No room for the blocks: they stay in the buffer file, and the log is as it was.
+    const QString key = QString::fromLatin1(kTestLogPublicKey);
+    recoverMmapBuffers(true, folder, QStringLiteral("pelrow"), key);
+    QVERIFY(QFile::exists(bufferPath));
+    QVERIFY(LogDecoder(kTestLogPrivateKey).decode(readFile(logPath)).clean());
+
+    // Room again: the next start writes them once.
+    QVERIFY(QFile::remove(fill));
+    recoverMmapBuffers(true, folder, QStringLiteral("pelrow"), key);
+    QVERIFY(!QFile::exists(bufferPath));
+    const QByteArray recovered = readFile(logPath);
+    QVERIFY(recovered.startsWith(earlier));
+    const DecodedLog log = LogDecoder(kTestLogPrivateKey).decode(recovered);
+    QVERIFY(log.clean());
+    QCOMPARE(checkNumberedLines(log, "waiting", 2000), QString());
+    QCOMPARE(int(log.lines().count("~~~~~ begin of mmap ~~~~~")), 1);
 }
 
 void TestLogRecovery::killedRightAfterOpening()

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace fs = boost::filesystem;
@@ -225,6 +226,25 @@ bool journalFitsLog(const std::string &logPath, uint64_t from,
     return true;
 }
 
+// The dead process's log file opened for appending; null when it cannot be opened or is no
+// regular file of its own: a link is not followed, so that a recovery writes and cuts back
+// only a file in the log folder.
+FILE *openRecoveredLog(const std::string &logPath)
+{
+    const int fd
+        = ::open(logPath.c_str(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return nullptr;
+    struct stat status
+    {
+    };
+    FILE *file
+        = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) ? ::fdopen(fd, "ab") : nullptr;
+    if (!file)
+        ::close(fd);
+    return file;
+}
+
 bool isExpired(const fs::path &path, int64_t now)
 {
     boost::system::error_code error;
@@ -435,7 +455,7 @@ void recoverLogBuffer(bool compress, const std::string &folder, const std::strin
                          (record->recovery & kLogRecoveryDone) != 0, true }
         : planRecovery(logPath, blocks);
 
-    FILE *file = plan.slots && !plan.done ? std::fopen(logPath.c_str(), "ab") : nullptr;
+    FILE *file = plan.slots && !plan.done ? openRecoveredLog(logPath) : nullptr;
     bool kept = false; // the journaled write-out failed: the blocks stay for a later start
     if (file) {
         std::setvbuf(file, nullptr, _IONBF, 0);

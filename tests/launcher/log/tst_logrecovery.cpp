@@ -144,6 +144,7 @@ private slots:
     void dumpLogsAreCopiedOnce();
     void bufferWithoutItsLogFile_data();
     void bufferWithoutItsLogFile();
+    void logFileIsALink();
     void runningInstanceIsLeftAlone_data();
     void runningInstanceIsLeftAlone();
     void oversizedLeftOverOnASmallDisk_data();
@@ -267,6 +268,24 @@ void TestLogRecovery::bufferWithoutItsLogFile()
         QVERIFY(QFile::remove(m_log + '/' + log));
     }
     QCOMPARE(QDir(m_log).entryList(QDir::Files), QStringList());
+}
+
+void TestLogRecovery::logFileIsALink()
+{
+    // The dead process's log name leads out of the log folder: nothing is written there.
+    QTemporaryDir elsewhere;
+    const QString victim = elsewhere.path() + QStringLiteral("/victim");
+    QVERIFY(writeFile(victim, "someone else's file"));
+    const QString log = m_log + QStringLiteral("/pelrow_20261226_160343_716623_99999999.xlog");
+    QVERIFY(QFile::link(victim, log));
+    QVERIFY(writeFile(m_log + QStringLiteral("/pelrow_99999999.mmap2"),
+                      bufferFileWithLines(numberedLines("linked", 50))));
+
+    recoverMmapBuffers(true, m_log, QStringLiteral("pelrow"),
+                       QString::fromLatin1(kTestLogPublicKey));
+    QCOMPARE(readFile(victim), QByteArray("someone else's file"));
+    QVERIFY(QFileInfo(log).isSymLink());
+    removeAll(m_log);
 }
 
 void TestLogRecovery::runningInstanceIsLeftAlone_data()

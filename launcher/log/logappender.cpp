@@ -483,8 +483,12 @@ void openLogWriter(int mode, bool compress, const char *folder, const char *name
         // the single region of earlier builds); they go into this process's log file first,
         // journaled in the file itself, which is only then made afresh.
         const int fd = state.bufferFileLock->fd();
-        writeOwnLeftover(fd, compress, folder, namePrefix, publicKey, mark);
-        if (sizeBufferFile(fd, 0, kLogBufferFileSize)) {
+        // Blocks that found the disk full stay in the file, which stays locked until the
+        // writer closes; the lines go to memory meanwhile.
+        state.bufferFileKept = writeOwnLeftover(fd, compress, folder, namePrefix, publicKey, mark);
+        if (state.bufferFileKept) {
+            // size 0: heap memory
+        } else if (sizeBufferFile(fd, 0, kLogBufferFileSize)) {
             size = kLogBufferFileSize;
         } else {
             ::unlink(state.bufferFilePath.c_str());
@@ -550,9 +554,10 @@ void closeLogWriter()
     closeLogFile();
     // Deleted while locked: a start that opened it meanwhile finds it gone once it has the
     // lock. A file locked by someone else is theirs.
-    if (state.bufferFileLock && state.bufferFileLock->held())
+    if (state.bufferFileLock && state.bufferFileLock->held() && !state.bufferFileKept)
         ::unlink(state.bufferFilePath.c_str());
     state.bufferFileLock.reset();
+    state.bufferFileKept = false;
 }
 
 void flushLogWriter()

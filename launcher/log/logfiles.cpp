@@ -341,7 +341,7 @@ void deleteExpiredLogs(const std::string &folder)
     deleteExpiredFiles(folder, LogClock::now().seconds, true);
 }
 
-void writeOwnLeftover(int fd, bool compress, const std::string &folder, const std::string &prefix,
+bool writeOwnLeftover(int fd, bool compress, const std::string &folder, const std::string &prefix,
                       const char *publicKey, const std::string &mark)
 {
     LogWriterState &state = logWriterState();
@@ -352,7 +352,7 @@ void writeOwnLeftover(int fd, bool compress, const std::string &folder, const st
         size = kLogBufferFileSize;
     boost::iostreams::mapped_file mapping;
     if (size == 0 || !mapBufferFile(mapping, state.bufferFilePath, size))
-        return;
+        return false;
     uint8_t *const memory = reinterpret_cast<uint8_t *>(mapping.data());
     const std::vector<BufferedBlock> blocks = bufferedBlocks(memory, size, compress, publicKey);
     LogWriteRecord *const record = size >= kLogBufferFileSize ? writeRecord(memory) : nullptr;
@@ -364,7 +364,7 @@ void writeOwnLeftover(int fd, bool compress, const std::string &folder, const st
         slots |= 1u << block.slot;
     if (slots == 0 || written) {
         closeBufferFile(mapping);
-        return;
+        return false;
     }
 
     // The blocks stay in the buffer file until the journal says they are in the log file: a
@@ -388,10 +388,11 @@ void writeOwnLeftover(int fd, bool compress, const std::string &folder, const st
         if (opened && std::fseek(state.logFile, 0, SEEK_END) == 0)
             from = ftello(state.logFile);
     }
+    bool kept = false;
     if (opened && from >= 0) {
         if (record)
             beginRecoveryJournal(record, uint64_t(from), slots);
-        writeBlocksBetweenMarks(blocks, slots, mark, record);
+        kept = !writeBlocksBetweenMarks(blocks, slots, mark, record) && record;
     }
     {
         boost::lock_guard<boost::mutex> lock(state.fileMutex);
@@ -402,6 +403,7 @@ void writeOwnLeftover(int fd, bool compress, const std::string &folder, const st
         state.buffer.reset();
     }
     closeBufferFile(mapping);
+    return kept;
 }
 
 void recoverLogBuffer(bool compress, const std::string &folder, const std::string &prefix,

@@ -96,6 +96,7 @@ struct LogWriterState
     bool useMmap = false;
     std::string bufferFilePath;
     std::unique_ptr<LogBufferLock> bufferFileLock; // held from open to close, when it could be
+    bool bufferFileKept = false; // holds blocks of an earlier process: neither used nor deleted
     uint8_t *memory = nullptr;
     int liveRegion = 0;
 
@@ -187,8 +188,10 @@ bool writeBlocksBetweenMarks(const std::vector<BufferedBlock> &blocks, uint32_t 
                              const std::string &mark, LogWriteRecord *record);
 // Writes what the buffer file `fd` (locked, at state.bufferFilePath) holds from an earlier
 // process with this process's id into this process's log file, journaled; leaves the file's
-// size and content for the caller to renew. The writer is closed while this runs.
-void writeOwnLeftover(int fd, bool compress, const std::string &folder, const std::string &prefix,
+// size and content for the caller to renew. True when the write-out failed (a full disk):
+// the file then still holds the blocks with the journal running, for a later start. The
+// writer is closed while this runs.
+bool writeOwnLeftover(int fd, bool compress, const std::string &folder, const std::string &prefix,
                       const char *publicKey, const std::string &mark);
 // The text of the note that stands in the log for a dropped block.
 std::string droppedBlockNote(const BufferedBlock &block);

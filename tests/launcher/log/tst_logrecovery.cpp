@@ -151,6 +151,7 @@ private slots:
     void oversizedLeftOverOnASmallDisk();
     void sparseLeftOverOnAFullDisk_data();
     void sparseLeftOverOnAFullDisk();
+    void recoveryOnAFullDiskWaitsForRoom_data();
     void recoveryOnAFullDiskWaitsForRoom();
     void killedRightAfterOpening();
     void killedWhileRotating();
@@ -439,8 +440,17 @@ void TestLogRecovery::sparseLeftOverOnAFullDisk()
     QCOMPARE(QDir(folder).entryList({ QStringLiteral("*.mmap2") }), QStringList());
 }
 
+void TestLogRecovery::recoveryOnAFullDiskWaitsForRoom_data()
+{
+    QTest::addColumn<bool>("ownId");
+    // ownId: as in oversizedLeftOverOnASmallDisk
+    QTest::newRow("dead process") << false;
+    QTest::newRow("own id") << true;
+}
+
 void TestLogRecovery::recoveryOnAFullDiskWaitsForRoom()
 {
+    QFETCH(bool, ownId);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const SmallDisk disk(dir.path());
@@ -449,17 +459,31 @@ void TestLogRecovery::recoveryOnAFullDiskWaitsForRoom()
                              .arg(dir.path(), QString::fromLocal8Bit(std::strerror(errno)))));
     const QString folder = dir.path() + QStringLiteral("/log");
     QVERIFY(QDir().mkpath(folder));
-    const QByteArray earlier = readFile(landedFile("crashed.xlog"));
-    const QString logPath = folder + QStringLiteral("/pelrow_20261226_160343_716623_99999999.xlog");
-    const QString bufferPath = folder + QStringLiteral("/pelrow_99999999.mmap2");
-    QVERIFY(writeFile(logPath, earlier));
-    QVERIFY(writeFile(bufferPath, bufferFileWithLines(numberedLines("waiting", 2000))));
+    const QByteArray earlier = ownId ? QByteArray() : readFile(landedFile("crashed.xlog"));
+    QString logPath = folder + QStringLiteral("/pelrow_20261226_160343_716623_99999999.xlog");
+    QString bufferPath = folder + QStringLiteral("/pelrow_99999999.mmap2");
+    const QString leftOver = ownId ? dir.path() + QStringLiteral("/leftover") : bufferPath;
+    if (!ownId)
+        QVERIFY(writeFile(logPath, earlier));
+    QVERIFY(writeFile(leftOver, bufferFileWithLines(numberedLines("waiting", 2000))));
     const QString fill = dir.path() + QStringLiteral("/fill");
     QVERIFY(fillDisk(fill));
 
     // No room for the blocks: they stay in the buffer file, and the log is as it was.
     const QString key = QString::fromLatin1(kTestLogPublicKey);
-    recoverMmapBuffers(true, folder, QStringLiteral("pelrow"), key);
+    if (ownId) {
+        QProcess start;
+        start.start(m_child, { QStringLiteral("start"), folder, leftOver });
+        QVERIFY(start.waitForStarted());
+        const QString pid = QString::number(start.processId());
+        QVERIFY(start.waitForFinished(20000));
+        QCOMPARE(start.exitCode(), 0);
+        bufferPath = QStringLiteral("%1/pelrow_%2.mmap2").arg(folder, pid);
+        logPath = folder + '/'
+            + QDir(folder).entryList({ QStringLiteral("pelrow_*_%1.xlog").arg(pid) }).value(0);
+    } else {
+        recoverMmapBuffers(true, folder, QStringLiteral("pelrow"), key);
+    }
     QVERIFY(QFile::exists(bufferPath));
     QVERIFY(LogDecoder(kTestLogPrivateKey).decode(readFile(logPath)).clean());
 
@@ -580,7 +604,6 @@ void TestLogRecovery::killedWritingOwnLeftOver()
                    QString::number(bytes) });
     QVERIFY(killed.waitForFinished(20000));
     QCOMPARE(killed.exitStatus(), QProcess::CrashExit);
-    const QString pid = QString::number(killed.processId());
     const QStringList logs = QDir(folder).entryList({ QStringLiteral("pelrow_*.xlog") });
     QCOMPARE(logs.size(), 1);
 

@@ -226,13 +226,13 @@ bool journalFitsLog(const std::string &logPath, uint64_t from,
     return true;
 }
 
-// The dead process's log file opened for appending; null when it cannot be opened or is no
-// regular file of its own: a link is not followed, so that a recovery writes and cuts back
-// only a file in the log folder.
+// The dead process's log file opened for appending (made, as "ab" makes it, when it went
+// meanwhile); null when it cannot be opened or is no regular file of its own: a link is not
+// followed, so that a recovery writes and cuts back only a file in the log folder.
 FILE *openRecoveredLog(const std::string &logPath)
 {
-    const int fd
-        = ::open(logPath.c_str(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    const int fd = ::open(
+        logPath.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
     if (fd < 0)
         return nullptr;
     struct stat status

@@ -145,6 +145,7 @@ private slots:
     void bufferWithoutItsLogFile_data();
     void bufferWithoutItsLogFile();
     void logFileIsALink();
+    void ownBufferNameIsALink();
     void runningInstanceIsLeftAlone_data();
     void runningInstanceIsLeftAlone();
     void oversizedLeftOverOnASmallDisk_data();
@@ -286,6 +287,35 @@ void TestLogRecovery::logFileIsALink()
                        QString::fromLatin1(kTestLogPublicKey));
     QCOMPARE(readFile(victim), QByteArray("someone else's file"));
     QVERIFY(QFileInfo(log).isSymLink());
+    removeAll(m_log);
+}
+
+void TestLogRecovery::ownBufferNameIsALink()
+{
+    // A link where the writer's buffer file belongs: not followed, and the writer still gets a
+    // buffer file of its own.
+    QTemporaryDir elsewhere;
+    const QString victim = elsewhere.path() + QStringLiteral("/victim");
+    QVERIFY(writeFile(victim, bufferFileWithLines(numberedLines("elsewhere", 10))));
+    const QByteArray before = readFile(victim);
+    const QString link = elsewhere.path() + QStringLiteral("/link");
+    QVERIFY(QFile::link(victim, link));
+    QProcess start;
+    start.start(m_child, { QStringLiteral("start"), m_log, link });
+    QVERIFY(start.waitForStarted());
+    const QString pid = QString::number(start.processId());
+    QVERIFY(start.waitForFinished(20000));
+    QCOMPARE(start.exitCode(), 0);
+
+    QCOMPARE(readFile(victim), before);
+    QCOMPARE(QDir(m_log).entryList({ QStringLiteral("*.mmap2") }), QStringList());
+    const QStringList logs = QDir(m_log).entryList({ QStringLiteral("pelrow_*_%1.xlog").arg(pid) });
+    QCOMPARE(logs.size(), 1);
+    const DecodedLog log
+        = LogDecoder(kTestLogPrivateKey).decode(readFile(m_log + '/' + logs.first()));
+    QVERIFY(log.clean());
+    QVERIFY(log.lines().contains("log appender mode:0, use mmap:1"));
+    QCOMPARE(checkNumberedLines(log, "elsewhere", 0), QString());
     removeAll(m_log);
 }
 

@@ -68,16 +68,21 @@ QString landedFile(const char *name)
     return QStringLiteral(VUN_TEST_DATA_DIR "/landed/") + QLatin1String(name);
 }
 
-// A small disk of its own, mounted for one test and gone with it.
+// A small disk of its own (a 64 MiB tmpfs on a temporary folder), mounted for one test and
+// gone with it, with the log folder on it.
 class SmallDisk
 {
 public:
-    explicit SmallDisk(const QString &path)
-        : m_path(QFile::encodeName(path))
+    SmallDisk()
+        : m_path(QFile::encodeName(m_dir.path()))
     {
-        m_mounted = ::mount("tmpfs", m_path.constData(), "tmpfs", MS_NOSUID | MS_NODEV,
-                            "size=64m,mode=0700")
-            == 0;
+        m_mounted = m_dir.isValid()
+            && ::mount("tmpfs", m_path.constData(), "tmpfs", MS_NOSUID | MS_NODEV,
+                       "size=64m,mode=0700")
+                == 0;
+        m_error = QString::fromLocal8Bit(std::strerror(errno));
+        if (m_mounted)
+            QDir().mkpath(folder());
     }
     ~SmallDisk()
     {
@@ -85,6 +90,13 @@ public:
             ::umount2(m_path.constData(), MNT_DETACH);
     }
     bool mounted() const { return m_mounted; }
+    QString why() const
+    {
+        return QStringLiteral("cannot mount a 64 MiB tmpfs on %1 (%2): needs root")
+            .arg(m_dir.path(), m_error);
+    }
+    QString path() const { return m_dir.path(); }
+    QString folder() const { return m_dir.path() + QStringLiteral("/log"); }
     qint64 used() const
     {
         struct statvfs disk
@@ -96,9 +108,21 @@ public:
     }
 
 private:
+    QTemporaryDir m_dir;
     QByteArray m_path;
     bool m_mounted = false;
+    QString m_error;
 };
+
+// The rows of the tests of a leftover on a small disk.
+void leftOverOwnerRows()
+{
+    QTest::addColumn<bool>("ownId");
+    // ownId: the leftover carries the id of the start that finds it (an earlier process with
+    // that id), else of a process that has ended, whose log file is there
+    QTest::newRow("dead process") << false;
+    QTest::newRow("own id") << true;
+}
 
 // Fills the disk that `path` is on to the last page with a file of that name.
 bool fillDisk(const QString &path)
@@ -370,27 +394,19 @@ void TestLogRecovery::runningInstanceIsLeftAlone()
 
 void TestLogRecovery::oversizedLeftOverOnASmallDisk_data()
 {
-    QTest::addColumn<bool>("ownId");
-    // ownId: the leftover carries the id of the start that finds it (an earlier process with
-    // that id), else of a process that has ended, whose log file is there
-    QTest::newRow("dead process") << false;
-    QTest::newRow("own id") << true;
+    leftOverOwnerRows();
 }
 
 void TestLogRecovery::oversizedLeftOverOnASmallDisk()
 {
     QFETCH(bool, ownId);
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    const SmallDisk disk(dir.path());
+    const SmallDisk disk;
     if (!disk.mounted())
-        QSKIP(qPrintable(QStringLiteral("cannot mount a 64 MiB tmpfs on %1 (%2): needs root")
-                             .arg(dir.path(), QString::fromLocal8Bit(std::strerror(errno)))));
-    const QString folder = dir.path() + QStringLiteral("/log");
-    QVERIFY(QDir().mkpath(folder));
+        QSKIP(qPrintable(disk.why()));
+    const QString folder = disk.folder();
 
     // A real buffer at the start of a sparse 2 GiB file.
-    const QString leftOver = ownId ? dir.path() + QStringLiteral("/leftover")
+    const QString leftOver = ownId ? disk.path() + QStringLiteral("/leftover")
                                    : folder + QStringLiteral("/pelrow_99999999.mmap2");
     const QString deadLog = folder + QStringLiteral("/pelrow_20261226_160343_716623_99999999.xlog");
     QVERIFY(writeFile(leftOver, bufferFileWithLines(numberedLines("leftover", 300))));
@@ -429,25 +445,18 @@ void TestLogRecovery::oversizedLeftOverOnASmallDisk()
 
 void TestLogRecovery::sparseLeftOverOnAFullDisk_data()
 {
-    QTest::addColumn<bool>("ownId");
-    // ownId: as in oversizedLeftOverOnASmallDisk
-    QTest::newRow("dead process") << false;
-    QTest::newRow("own id") << true;
+    leftOverOwnerRows();
 }
 
 void TestLogRecovery::sparseLeftOverOnAFullDisk()
 {
     QFETCH(bool, ownId);
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    const SmallDisk disk(dir.path());
+    const SmallDisk disk;
     if (!disk.mounted())
-        QSKIP(qPrintable(QStringLiteral("cannot mount a 64 MiB tmpfs on %1 (%2): needs root")
-                             .arg(dir.path(), QString::fromLocal8Bit(std::strerror(errno)))));
-    const QString folder = dir.path() + QStringLiteral("/log");
-    QVERIFY(QDir().mkpath(folder));
+        QSKIP(qPrintable(disk.why()));
+    const QString folder = disk.folder();
     // A buffer file of the right size that is all hole, on a disk with no room left.
-    const QString leftOver = ownId ? dir.path() + QStringLiteral("/leftover")
+    const QString leftOver = ownId ? disk.path() + QStringLiteral("/leftover")
                                    : folder + QStringLiteral("/pelrow_99999999.mmap2");
     QFile sparse(leftOver);
     QVERIFY(sparse.open(QIODevice::WriteOnly) && sparse.resize(153600 * 2 + 32));
@@ -455,7 +464,7 @@ void TestLogRecovery::sparseLeftOverOnAFullDisk()
     if (!ownId)
         QVERIFY(writeFile(folder + QStringLiteral("/pelrow_20261226_160343_716623_99999999.xlog"),
                           QByteArray()));
-    QVERIFY(fillDisk(dir.path() + QStringLiteral("/fill")));
+    QVERIFY(fillDisk(disk.path() + QStringLiteral("/fill")));
 
     for (int start = 0; start < 2; ++start) {
         QProcess process;
@@ -472,31 +481,24 @@ void TestLogRecovery::sparseLeftOverOnAFullDisk()
 
 void TestLogRecovery::recoveryOnAFullDiskWaitsForRoom_data()
 {
-    QTest::addColumn<bool>("ownId");
-    // ownId: as in oversizedLeftOverOnASmallDisk
-    QTest::newRow("dead process") << false;
-    QTest::newRow("own id") << true;
+    leftOverOwnerRows();
 }
 
 void TestLogRecovery::recoveryOnAFullDiskWaitsForRoom()
 {
     QFETCH(bool, ownId);
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    const SmallDisk disk(dir.path());
+    const SmallDisk disk;
     if (!disk.mounted())
-        QSKIP(qPrintable(QStringLiteral("cannot mount a 64 MiB tmpfs on %1 (%2): needs root")
-                             .arg(dir.path(), QString::fromLocal8Bit(std::strerror(errno)))));
-    const QString folder = dir.path() + QStringLiteral("/log");
-    QVERIFY(QDir().mkpath(folder));
+        QSKIP(qPrintable(disk.why()));
+    const QString folder = disk.folder();
     const QByteArray earlier = ownId ? QByteArray() : readFile(landedFile("crashed.xlog"));
     QString logPath = folder + QStringLiteral("/pelrow_20261226_160343_716623_99999999.xlog");
     QString bufferPath = folder + QStringLiteral("/pelrow_99999999.mmap2");
-    const QString leftOver = ownId ? dir.path() + QStringLiteral("/leftover") : bufferPath;
+    const QString leftOver = ownId ? disk.path() + QStringLiteral("/leftover") : bufferPath;
     if (!ownId)
         QVERIFY(writeFile(logPath, earlier));
     QVERIFY(writeFile(leftOver, bufferFileWithLines(numberedLines("waiting", 2000))));
-    const QString fill = dir.path() + QStringLiteral("/fill");
+    const QString fill = disk.path() + QStringLiteral("/fill");
     QVERIFY(fillDisk(fill));
 
     // No room for the blocks: they stay in the buffer file, and the log is as it was.

@@ -372,7 +372,7 @@ void buildPendingRecursion(const LogKit::LineInfo *info, const char *text, int d
 
 } // namespace
 
-void writeTipLine(const char *format, ...)
+bool writeTipLine(const char *format, ...)
 {
     char text[kLogControlTextSize];
     va_list args;
@@ -380,30 +380,31 @@ void writeTipLine(const char *format, ...)
     const int length = std::vsnprintf(text, sizeof text, format, args);
     va_end(args);
     if (length <= 0)
-        return;
+        return true;
     std::string block;
     LogWriterState &state = logWriterState();
     {
         BufferLock lock(state);
         if (!state.buffer)
-            return;
+            return false;
         state.buffer->makePlainBlock(text, std::min(static_cast<size_t>(length), sizeof text - 1),
                                      block);
     }
-    writeLogData(block.data(), block.size());
+    return writeLogData(block.data(), block.size());
 }
 
-void writeLogData(const void *data, size_t length)
+bool writeLogData(const void *data, size_t length)
 {
     if (length == 0)
-        return;
+        return true;
     LogWriterState &state = logWriterState();
     boost::lock_guard<boost::mutex> lock(state.fileMutex);
     if (state.logFolder.empty() || !openLogFile(state.logFolder))
-        return;
-    writeFileData(data, length, state.logFile, makeNoteBlock);
+        return false;
+    const bool written = writeFileData(data, length, state.logFile, makeNoteBlock);
     if (state.mode == LogWriterAsync)
         closeLogFile();
+    return written;
 }
 
 std::string makeMarkInfo()
@@ -467,42 +468,35 @@ void openLogWriter(int mode, bool compress, const char *folder, const char *name
     const int64_t cleanUpMs = elapsedMs(started);
 
     started = std::chrono::steady_clock::now();
-    std::string leftOver;
-    std::vector<std::string> notes;
+    const std::string mark = makeMarkInfo();
+    state.bufferFilePath
+        = std::string(folder) + "/" + namePrefix + "_" + std::to_string(getpid()) + ".mmap2";
+    // Held until the file is deleted at close: no start takes this live buffer for a dead
+    // process's, whatever this program is called. Held by someone else (a start writing out
+    // the file of an earlier process with this id), the file is theirs: the lines are kept in
+    // memory.
+    state.bufferFileLock.reset(
+        new LogBufferLock(state.bufferFilePath, LogBufferLock::Mode::Create));
+    size_t size = 0;
+    if (state.bufferFileLock->held()) {
+        // An earlier process with this id may have left blocks (in this build's layout or in
+        // the single region of earlier builds); they go into this process's log file first,
+        // journaled in the file itself, which is only then made afresh.
+        const int fd = state.bufferFileLock->fd();
+        // Blocks that found the disk full stay in the file, which stays locked until the
+        // writer closes; the lines go to memory meanwhile.
+        state.bufferFileKept = writeOwnLeftover(fd, compress, folder, namePrefix, publicKey, mark);
+        if (state.bufferFileKept) {
+            // size 0: heap memory
+        } else if (sizeBufferFile(fd, 0, kLogBufferFileSize)) {
+            size = kLogBufferFileSize;
+        } else {
+            ::unlink(state.bufferFilePath.c_str());
+            state.bufferFileLock.reset();
+        }
+    }
     {
         BufferLock lock(state);
-        state.bufferFilePath
-            = std::string(folder) + "/" + namePrefix + "_" + std::to_string(getpid()) + ".mmap2";
-        // Held until the file is deleted at close: no start takes this live buffer for a dead
-        // process's, whatever this program is called. Held by someone else (a start writing
-        // out the file of an earlier process with this id), the file is theirs: the lines are
-        // kept in memory.
-        state.bufferFileLock.reset(
-            new LogBufferLock(state.bufferFilePath, LogBufferLock::Mode::Create));
-        size_t size = 0;
-        if (state.bufferFileLock->held()) {
-            // An earlier process with this id may have left blocks, in this build's layout or
-            // in the single region of earlier builds. The file is then made afresh.
-            const int fd = state.bufferFileLock->fd();
-            const size_t readable = readableBufferSize(fd);
-            if (readable && mapBufferFile(state.mapping, state.bufferFilePath, readable)) {
-                uint8_t *memory = reinterpret_cast<uint8_t *>(state.mapping.data());
-                for (const BufferedBlock &block :
-                     bufferedBlocks(memory, readable, compress, publicKey)) {
-                    if (block.fault)
-                        notes.push_back(droppedBlockNote(block));
-                    else
-                        leftOver.append(reinterpret_cast<const char *>(block.data), block.length);
-                }
-                closeBufferFile(state.mapping);
-            }
-            if (sizeBufferFile(fd, 0, kLogBufferFileSize)) {
-                size = kLogBufferFileSize;
-            } else {
-                ::unlink(state.bufferFilePath.c_str());
-                state.bufferFileLock.reset();
-            }
-        }
         acquireBufferMemory(state, state.bufferFilePath, size);
         state.buffer.reset(new LogBlockBuffer(bufferRegion(state.memory, state.liveRegion),
                                               kLogBufferSize, compress, publicKey));
@@ -512,21 +506,17 @@ void openLogWriter(int mode, bool compress, const char *folder, const char *name
         boost::lock_guard<boost::mutex> lock(state.fileMutex);
         state.logFolder = folder;
         state.namePrefix = namePrefix;
+        // The log file is there before the first line is in the buffer: a start writes a
+        // buffer file only into its process's log file, so a process killed before its first
+        // block reached the disk would leave lines that no start can place.
+        if (openLogFile(state.logFolder) && mode == LogWriterAsync)
+            closeLogFile();
         state.closed = false;
         state.mode = mode;
     }
     notifyLogWriter();
     if (mode == LogWriterAsync && !state.writerThread.joinable())
         state.writerThread = boost::thread(writerThreadLoop);
-
-    const std::string mark = makeMarkInfo();
-    if (!leftOver.empty() || !notes.empty()) {
-        writeTipLine("~~~~~ begin of mmap ~~~~~\n");
-        for (const std::string &note : notes)
-            writeTipLine("%s", note.c_str());
-        writeLogData(leftOver.data(), leftOver.size());
-        writeTipLine("~~~~~ end of mmap ~~~~~%s\n", mark.c_str());
-    }
 
     appendFormattedLine("^^^^^^^^^^%s^^^^^^^^^^%s", kBuildMark, mark.c_str());
     appendFormattedLine("del time out files time: %" PRId64, cleanUpMs);
@@ -564,9 +554,10 @@ void closeLogWriter()
     closeLogFile();
     // Deleted while locked: a start that opened it meanwhile finds it gone once it has the
     // lock. A file locked by someone else is theirs.
-    if (state.bufferFileLock && state.bufferFileLock->held())
+    if (state.bufferFileLock && state.bufferFileLock->held() && !state.bufferFileKept)
         ::unlink(state.bufferFilePath.c_str());
     state.bufferFileLock.reset();
+    state.bufferFileKept = false;
 }
 
 void flushLogWriter()

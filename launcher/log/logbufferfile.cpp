@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstddef>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -51,6 +52,7 @@ size_t readableBufferSize(int fd)
     if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode))
         return 0;
     const uint64_t present = uint64_t(status.st_size);
+    size_t size = 0;
     if (present > kLogBufferFileSize) {
         // No writer makes a file this large: it is damaged beyond the buffer's own bytes,
         // which are all that is read. Mapping or clearing it whole would write out what may
@@ -58,11 +60,19 @@ size_t readableBufferSize(int fd)
         if (::ftruncate(fd, off_t(kLogBufferFileSize)) != 0) {
             // Still only its first bytes are mapped; the file goes when it is deleted.
         }
-        return kLogBufferFileSize;
+        size = kLogBufferFileSize;
+    } else if (present == kLogBufferFileSize) {
+        size = kLogBufferFileSize;
+    } else if (present >= kLogBufferSize) {
+        size = kLogBufferSize;
     }
-    if (present == kLogBufferFileSize)
-        return kLogBufferFileSize;
-    return present >= kLogBufferSize ? kLogBufferSize : 0;
+    // The mapped bytes are written too (blocks finished in place, the journal, the clearing):
+    // where the file has a hole, a full disk makes that write a SIGBUS at every start. A
+    // writer's file has none (it is made of real zero bytes), so a file whose holes cannot be
+    // given room is damage and goes the way of one too small.
+    if (size && ::posix_fallocate(fd, 0, off_t(size)) != 0)
+        return 0;
+    return size;
 }
 
 bool sizeBufferFile(int fd, size_t from, size_t size)
@@ -97,11 +107,11 @@ size_t acquireBufferMemory(LogWriterState &state, const std::string &path, size_
     return kLogBufferFileSize;
 }
 
-void releaseBufferMemory(LogWriterState &state)
+void releaseBufferMemory(LogWriterState &state, bool clear)
 {
     state.buffer.reset();
     if (state.useMmap) {
-        if (state.mapping.is_open())
+        if (clear && state.mapping.is_open())
             clearBufferMemory(reinterpret_cast<uint8_t *>(state.mapping.data()),
                               state.mapping.size());
         closeBufferFile(state.mapping);

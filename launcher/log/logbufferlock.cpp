@@ -49,9 +49,13 @@ LogBufferLock::LogBufferLock(const std::string &path, Mode mode)
             m_fd = openLocked(path, O_RDONLY, &replaced);
         return;
     }
-    // A start that deleted the file just now leaves the name free: the next try makes it.
+    // A start that deleted the file just now leaves the name free: the next try makes it. A
+    // link under the name is never followed; the name is this writer's own, so the link goes
+    // and a file of its own takes its place.
     for (int attempt = 0; attempt < 3 && m_fd < 0; ++attempt) {
         m_fd = openLocked(path, O_RDWR | O_CREAT, &replaced);
+        if (m_fd < 0 && errno == ELOOP && ::unlink(path.c_str()) == 0)
+            continue;
         if (!replaced)
             break;
     }

@@ -11,7 +11,7 @@ class LogBufferLock
 public:
     enum class Mode {
         Existing, // the file must exist
-        Create, // the file is made (owner-only) when it does not exist
+        Create, // the file is made (owner-only) when it does not exist or is a link
     };
 
     explicit LogBufferLock(const std::string &path, Mode mode = Mode::Existing);

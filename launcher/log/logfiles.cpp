@@ -7,7 +7,10 @@
 #include <algorithm>
 #include <boost/filesystem.hpp>
 #include <cstddef>
+#include <cstdio>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace fs = boost::filesystem;
@@ -44,6 +47,18 @@ void rotateIfNeeded(LogWriterState &state)
         candidate = name.substr(0, dot) + "[" + std::to_string(++state.rotationCounter) + "]"
             + name.substr(dot);
     } while (fs::exists(fs::symlink_status(candidate, error)));
+    // The current name must never be missing: a buffer file is written only into the one log
+    // file that bears its process's name, so a process killed between moving the file aside
+    // and making the new one would leave its pending lines with nowhere to go. The new empty
+    // file is made under the candidate's name and the two are swapped in one step.
+    const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0) {
+        ::close(fd);
+        if (::renameat2(AT_FDCWD, candidate.c_str(), AT_FDCWD, name.c_str(), RENAME_EXCHANGE) == 0)
+            return;
+        ::unlink(candidate.c_str());
+    }
+    // A file system that cannot swap names: moved aside as it stands.
     fs::rename(name, candidate, error);
 }
 
@@ -133,11 +148,6 @@ struct RecoveryPlan
     bool resumed = false; // taken from the journal of a killed recovery
 };
 
-bool isRecoveryJournal(uint32_t recovery)
-{
-    return (recovery & ~(kLogRecoveryDone | kLogRecoverySlots)) == kLogRecoveryMagic;
-}
-
 // The blocks not yet in the log file whole, and where the file is cut back to: the start of
 // a block cut short by a kill, else the file's end.
 RecoveryPlan planRecovery(const std::string &logPath, const std::vector<BufferedBlock> &blocks)
@@ -168,6 +178,73 @@ RecoveryPlan planRecovery(const std::string &logPath, const std::vector<Buffered
     return plan;
 }
 
+// Whether the log file from `from` on holds only what a start killed while it wrote out
+// `blocks` can have left there: the beginning of a block whose write the dead process's kill
+// cut short (not cut back yet), or the write-out's control blocks (marks, notes) and the
+// blocks themselves, the last of them perhaps cut. A journal that says otherwise is damage:
+// cutting back to it would destroy blocks the dead process had written.
+bool journalFitsLog(const std::string &logPath, uint64_t from,
+                    const std::vector<BufferedBlock> &blocks)
+{
+    boost::system::error_code error;
+    const uint64_t size = fs::file_size(logPath, error);
+    if (error || from >= size)
+        return true; // nothing would be cut
+    constexpr size_t kFrame = LogCrypt::kHeaderLength + LogCrypt::kTailLength;
+    uint64_t room = 3 * (kFrame + kLogControlTextSize);
+    for (const BufferedBlock &block : blocks)
+        room += kFrame + kLogControlTextSize + block.length;
+    std::string bytes;
+    if (size - from > room || !readAt(logPath, from, size_t(size - from), bytes)
+        || bytes.size() != size - from)
+        return false;
+    for (size_t at = 0; at < bytes.size();) {
+        const std::string rest = bytes.substr(at);
+        size_t length = 0;
+        for (const BufferedBlock &block : blocks) {
+            if (!block.fault && isPrefixOf(rest.substr(0, block.length), block)) {
+                length = block.length;
+                break;
+            }
+        }
+        const uint8_t *const header = reinterpret_cast<const uint8_t *>(rest.data());
+        if (length == 0) {
+            // A control block: magic 6 or 8, sequence 0, a text of at most a control text.
+            if ((header[0] != 6 && header[0] != 8) || (rest.size() > 1 && header[1] != 0)
+                || (rest.size() > 2 && header[2] != 0))
+                return false;
+            if (rest.size() < 9)
+                return true;
+            if (LogCrypt::dataLength(header) > kLogControlTextSize)
+                return false;
+            length = kFrame + LogCrypt::dataLength(header);
+            if (rest.size() >= length && header[length - 1] != 0)
+                return false;
+        }
+        at += length;
+    }
+    return true;
+}
+
+// The dead process's log file opened for appending (made, as "ab" makes it, when it went
+// meanwhile); null when it cannot be opened or is no regular file of its own: a link is not
+// followed, so that a recovery writes and cuts back only a file in the log folder.
+FILE *openRecoveredLog(const std::string &logPath)
+{
+    const int fd = ::open(
+        logPath.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return nullptr;
+    struct stat status
+    {
+    };
+    FILE *file
+        = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) ? ::fdopen(fd, "ab") : nullptr;
+    if (!file)
+        ::close(fd);
+    return file;
+}
+
 bool isExpired(const fs::path &path, int64_t now)
 {
     boost::system::error_code error;
@@ -192,6 +269,41 @@ void deleteExpiredFiles(const fs::path &folder, int64_t now, bool descend)
 }
 
 } // namespace
+
+bool isRecoveryJournal(uint32_t recovery)
+{
+    return (recovery & ~(kLogRecoveryDone | kLogRecoverySlots)) == kLogRecoveryMagic;
+}
+
+void beginRecoveryJournal(LogWriteRecord *record, uint64_t from, uint32_t slots)
+{
+    record->recoveryOffset = from;
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    record->recovery = kLogRecoveryMagic | slots;
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+}
+
+bool writeBlocksBetweenMarks(const std::vector<BufferedBlock> &blocks, uint32_t slots,
+                             const std::string &mark, LogWriteRecord *record)
+{
+    if (!writeTipLine("~~~~~ begin of mmap ~~~~~\n"))
+        return false;
+    for (const BufferedBlock &block : blocks) {
+        if (!(slots & (1u << block.slot)))
+            continue;
+        if (block.fault ? !writeTipLine("%s", droppedBlockNote(block).c_str())
+                        : !writeLogData(block.data, block.length))
+            return false;
+    }
+    if (!writeTipLine("~~~~~ end of mmap ~~~~~%s\n", mark.c_str()))
+        return false;
+    if (record) {
+        std::atomic_signal_fence(std::memory_order_seq_cst);
+        record->recovery |= kLogRecoveryDone;
+        std::atomic_signal_fence(std::memory_order_seq_cst);
+    }
+    return true;
+}
 
 bool openLogFile(const std::string &folder)
 {
@@ -227,6 +339,71 @@ void deleteExpiredLogs(const std::string &folder)
     if (!fs::is_directory(folder, error))
         return;
     deleteExpiredFiles(folder, LogClock::now().seconds, true);
+}
+
+bool writeOwnLeftover(int fd, bool compress, const std::string &folder, const std::string &prefix,
+                      const char *publicKey, const std::string &mark)
+{
+    LogWriterState &state = logWriterState();
+    size_t size = readableBufferSize(fd);
+    // An earlier build's single region gets the write record, so that the write-out is
+    // journaled as a dead process's recovery is.
+    if (size == kLogBufferSize && sizeBufferFile(fd, kLogBufferSize, kLogBufferFileSize))
+        size = kLogBufferFileSize;
+    boost::iostreams::mapped_file mapping;
+    if (size == 0 || !mapBufferFile(mapping, state.bufferFilePath, size))
+        return false;
+    uint8_t *const memory = reinterpret_cast<uint8_t *>(mapping.data());
+    const std::vector<BufferedBlock> blocks = bufferedBlocks(memory, size, compress, publicKey);
+    LogWriteRecord *const record = size >= kLogBufferFileSize ? writeRecord(memory) : nullptr;
+    // Marked done: a start killed after writing these blocks out, before it cleared them.
+    const bool written = record && isRecoveryJournal(record->recovery)
+        && (record->recovery & kLogRecoveryDone) != 0;
+    uint32_t slots = 0;
+    for (const BufferedBlock &block : blocks)
+        slots |= 1u << block.slot;
+    if (slots == 0 || written) {
+        closeBufferFile(mapping);
+        return false;
+    }
+
+    // The blocks stay in the buffer file until the journal says they are in the log file: a
+    // process killed on the way leaves them, with the journal, to the next start, which finds
+    // this process's log file (made before the journal) and writes them there once.
+    std::unique_ptr<uint8_t[]> controlMemory(new uint8_t[kLogBufferSize]());
+    {
+        BufferLock lock(state);
+        state.buffer.reset(
+            new LogBlockBuffer(controlMemory.get(), kLogBufferSize, compress, publicKey));
+    }
+    bool opened = false;
+    off_t from = -1;
+    {
+        boost::lock_guard<boost::mutex> lock(state.fileMutex);
+        state.logFolder = folder;
+        state.namePrefix = prefix;
+        state.closed = true;
+        state.mode = 1; // the file stays open between the blocks
+        opened = openLogFile(folder);
+        if (opened && std::fseek(state.logFile, 0, SEEK_END) == 0)
+            from = ftello(state.logFile);
+    }
+    bool kept = false;
+    if (opened && from >= 0) {
+        if (record)
+            beginRecoveryJournal(record, uint64_t(from), slots);
+        kept = !writeBlocksBetweenMarks(blocks, slots, mark, record) && record;
+    }
+    {
+        boost::lock_guard<boost::mutex> lock(state.fileMutex);
+        closeLogFile();
+    }
+    {
+        BufferLock lock(state);
+        state.buffer.reset();
+    }
+    closeBufferFile(mapping);
+    return kept;
 }
 
 void recoverLogBuffer(bool compress, const std::string &folder, const std::string &prefix,
@@ -271,20 +448,21 @@ void recoverLogBuffer(bool compress, const std::string &folder, const std::strin
     notifyLogWriter();
 
     const std::string logPath = folder + "/" + logFileName;
-    const RecoveryPlan plan = record && isRecoveryJournal(record->recovery)
+    // A journal marked done cuts nothing; one still running only where it fits the log.
+    const bool resume = record && isRecoveryJournal(record->recovery)
+        && ((record->recovery & kLogRecoveryDone) != 0
+            || journalFitsLog(logPath, record->recoveryOffset, blocks));
+    const RecoveryPlan plan = resume
         ? RecoveryPlan { record->recoveryOffset, record->recovery & kLogRecoverySlots,
                          (record->recovery & kLogRecoveryDone) != 0, true }
         : planRecovery(logPath, blocks);
 
-    FILE *file = plan.slots && !plan.done ? std::fopen(logPath.c_str(), "ab") : nullptr;
+    FILE *file = plan.slots && !plan.done ? openRecoveredLog(logPath) : nullptr;
+    bool kept = false; // the journaled write-out failed: the blocks stay for a later start
     if (file) {
         std::setvbuf(file, nullptr, _IONBF, 0);
-        if (record && !plan.resumed) {
-            record->recoveryOffset = plan.from;
-            std::atomic_signal_fence(std::memory_order_seq_cst);
-            record->recovery = kLogRecoveryMagic | plan.slots;
-            std::atomic_signal_fence(std::memory_order_seq_cst);
-        }
+        if (record && !plan.resumed)
+            beginRecoveryJournal(record, plan.from, plan.slots);
         // Back to where the recovery began: the start of a block whose write a kill cut short,
         // or whatever a killed recovery had written. A log file that cannot be cut gets
         // nothing: lines lost rather than written twice.
@@ -297,32 +475,20 @@ void recoverLogBuffer(bool compress, const std::string &folder, const std::strin
                 boost::lock_guard<boost::mutex> lock(state.fileMutex);
                 state.logFile = file;
             }
-            writeTipLine("~~~~~ begin of mmap ~~~~~\n");
-            for (const BufferedBlock &block : blocks) {
-                if (!(plan.slots & (1u << block.slot)))
-                    continue;
-                if (block.fault)
-                    writeTipLine("%s", droppedBlockNote(block).c_str());
-                else
-                    writeLogData(block.data, block.length);
-            }
-            writeTipLine("~~~~~ end of mmap ~~~~~%s\n", makeMarkInfo().c_str());
-            if (record) {
-                std::atomic_signal_fence(std::memory_order_seq_cst);
-                record->recovery |= kLogRecoveryDone;
-                std::atomic_signal_fence(std::memory_order_seq_cst);
-            }
+            kept = !writeBlocksBetweenMarks(blocks, plan.slots, makeMarkInfo(), record) && record;
         } else {
             std::fclose(file);
         }
     }
     {
         BufferLock lock(state);
-        releaseBufferMemory(state);
+        releaseBufferMemory(state, !kept);
     }
     {
         boost::lock_guard<boost::mutex> lock(state.fileMutex);
         closeLogFile();
     }
-    ::unlink(bufferPath.c_str());
+    // A full disk: the next start resumes the journal, once there is room.
+    if (!kept)
+        ::unlink(bufferPath.c_str());
 }

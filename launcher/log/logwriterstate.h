@@ -96,6 +96,7 @@ struct LogWriterState
     bool useMmap = false;
     std::string bufferFilePath;
     std::unique_ptr<LogBufferLock> bufferFileLock; // held from open to close, when it could be
+    bool bufferFileKept = false; // holds blocks of an earlier process: neither used nor deleted
     uint8_t *memory = nullptr;
     int liveRegion = 0;
 
@@ -173,12 +174,33 @@ std::vector<BufferedBlock> bufferedBlocks(uint8_t *memory, size_t size, bool com
 // Clears `size` bytes of buffer memory, the block headers and the record first.
 void clearBufferMemory(uint8_t *memory, size_t size);
 
+// The journal of a write-out of buffered blocks in the buffer file's write record: begun
+// (with the log file length it starts from and the blocks' slots) before anything is cut or
+// written, marked done once the end mark is written. A start that finds it begun and not
+// done cuts the log file back to that length and writes the same blocks again.
+bool isRecoveryJournal(uint32_t recovery);
+void beginRecoveryJournal(LogWriteRecord *record, uint64_t from, uint32_t slots);
+// Writes the blocks of `slots` (bits of BufferedBlock::slot; a dropped block as its note)
+// into the log file between the begin mark and the end mark with `mark`, then marks the
+// journal in `record` (when not null) done. False, the journal left running, when a write
+// failed (a full disk): the blocks are still in the buffer file for a later start.
+bool writeBlocksBetweenMarks(const std::vector<BufferedBlock> &blocks, uint32_t slots,
+                             const std::string &mark, LogWriteRecord *record);
+// Writes what the buffer file `fd` (locked, at state.bufferFilePath) holds from an earlier
+// process with this process's id into this process's log file, journaled; leaves the file's
+// size and content for the caller to renew. True when the write-out failed (a full disk):
+// the file then still holds the blocks with the journal running, for a later start. The
+// writer is closed while this runs.
+bool writeOwnLeftover(int fd, bool compress, const std::string &folder, const std::string &prefix,
+                      const char *publicKey, const std::string &mark);
 // The text of the note that stands in the log for a dropped block.
 std::string droppedBlockNote(const BufferedBlock &block);
-// A plain block of the formatted text written straight to the log file.
-void writeTipLine(const char *format, ...) __attribute__((format(printf, 1, 2)));
-// Writes bytes (whole blocks) to the log file; takes the file mutex.
-void writeLogData(const void *data, size_t length);
+// A plain block of the formatted text written straight to the log file; false when it could
+// not be written whole.
+bool writeTipLine(const char *format, ...) __attribute__((format(printf, 1, 2)));
+// Writes bytes (whole blocks) to the log file; takes the file mutex. False when the file
+// cannot be opened or the write was short (the file is cut back and a note appended).
+bool writeLogData(const void *data, size_t length);
 // "[pid,tid][yyyy-mm-dd +zzzz hh:mm:ss]"
 std::string makeMarkInfo();
 // Maps the first `size` bytes of the buffer file read-write, and nothing beyond them; false
@@ -187,7 +209,8 @@ bool mapBufferFile(boost::iostreams::mapped_file &mapping, const std::string &pa
 void closeBufferFile(boost::iostreams::mapped_file &mapping);
 // How many bytes of a buffer file left by a process (open and locked as `fd`) are read:
 // kLogBufferFileSize, kLogBufferSize for the single region of earlier builds, or 0 for a
-// file too small to hold a region. A larger file is damaged: it is cut to
+// file too small to hold a region, or one whose holes in those bytes cannot be given room on
+// the disk (they are written through the mapping). A larger file is damaged: it is cut to
 // kLogBufferFileSize, so that its own bytes are all that is read and kept.
 size_t readableBufferSize(int fd);
 // Makes the buffer file `fd` exactly `size` bytes, keeping its first `from` bytes and writing
@@ -197,5 +220,6 @@ bool sizeBufferFile(int fd, size_t from, size_t size);
 // when they map, else cleared heap memory of kLogBufferFileSize bytes. Sets `memory`,
 // `useMmap`, `liveRegion` 0; returns the usable size.
 size_t acquireBufferMemory(LogWriterState &state, const std::string &path, size_t size);
-// Clears (when mapped) and releases the buffer memory and deletes the buffer object.
-void releaseBufferMemory(LogWriterState &state);
+// Clears (when mapped and `clear`) and releases the buffer memory and deletes the buffer
+// object.
+void releaseBufferMemory(LogWriterState &state, bool clear = true);

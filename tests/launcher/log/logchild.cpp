@@ -27,6 +27,17 @@
 //       starts as the launcher does: recovers the buffer files of <folder>, opens the writer
 //       (with <leftover>: first moved into place as this process's own buffer file, as an
 //       earlier process with this id would have left it), logs "start line", closes.
+//   logchild startdie <folder> <leftover> <write> <bytes>
+//       as start with <leftover>, until its <write>th file write (counted from 1), which puts
+//       <bytes> bytes into the file (all of them when negative); then the process kills
+//       itself.
+//   logchild opendie <folder> <lines>
+//       opens the writer as the launcher does, but without flushing it, logs "opened <n>"
+//       lines 1 to <lines> and kills itself at once.
+//   logchild rotate <folder> <lines>
+//       opens the writer, sets the size limit to 1 byte, logs "rotated <n>" lines 1 to
+//       <lines>, prints "logged <pid>", flushes (the block's write rotates the file) and waits
+//       to be killed.
 //   logchild name <folder> <second>
 //       opens and closes the writer with the clock set to <second> (microseconds run on).
 //
@@ -53,6 +64,7 @@
 #include <fcntl.h>
 #include <random>
 #include <sys/mman.h>
+#include <sys/statvfs.h>
 #include <sys/time.h>
 #include <thread>
 #include <unistd.h>
@@ -75,12 +87,18 @@ void open(const char *folder)
     LogKit::setLogLevel(LogKit::Info);
     openLogWriter(LogWriterAsync, true, folder, "pelrow", kTestLogPublicKey);
     qInstallMessageHandler(logMessageHandler);
-    // As the launcher does: the start lines go to the file at once. Before that file exists a
-    // buffer has no log file to be recovered into, so the tests start once it is there.
+    // As the launcher does: the start lines go to the file at once. The tests start once they
+    // are there, so that the writer thread is idle (on a full disk they never get there).
     flushLogWriter();
     const QString pattern = QStringLiteral("pelrow_*_%1.xlog").arg(getpid());
     const QDir dir(QString::fromLocal8Bit(folder));
-    while (dir.exists() && dir.entryList({ pattern }, QDir::Files).isEmpty())
+    struct statvfs disk
+    {
+    };
+    for (int waited = 0; waited < 5000 && dir.exists()
+         && dir.entryInfoList({ pattern }, QDir::Files).value(0).size() == 0
+         && !(::statvfs(folder, &disk) == 0 && disk.f_bavail == 0);
+         ++waited)
         usleep(1000);
     std::printf("started\n");
     std::fflush(stdout);
@@ -238,7 +256,7 @@ int hold(const char *folder, int lines, int after)
     return 0;
 }
 
-int start(const char *folder, const char *leftOver)
+int start(const char *folder, const char *leftOver, LogFileWriteFunction write = nullptr)
 {
     const QString report
         = recoverMmapBuffers(true, QString::fromLocal8Bit(folder), QStringLiteral("pelrow"),
@@ -249,11 +267,36 @@ int start(const char *folder, const char *leftOver)
         if (std::rename(leftOver, own.c_str()) != 0)
             return 2;
     }
+    setLogFileWriteFunction(write);
     open(folder);
     qInfo("start line");
     closeLogWriter();
     std::printf("recovered %s\n", qPrintable(report));
     return 0;
+}
+
+int openDie(const char *folder, int lines)
+{
+    LogKit::setLogLevel(LogKit::Info);
+    openLogWriter(LogWriterAsync, true, folder, "pelrow", kTestLogPublicKey);
+    qInstallMessageHandler(logMessageHandler);
+    for (int i = 1; i <= lines; ++i)
+        qInfo("opened %d", i);
+    ::raise(SIGKILL);
+    return 0;
+}
+
+int rotate(const char *folder, int lines)
+{
+    open(folder);
+    setLogMaxFileSize(1);
+    for (int i = 1; i <= lines; ++i)
+        qInfo("rotated %d", i);
+    std::printf("logged %lld\n", static_cast<long long>(getpid()));
+    std::fflush(stdout);
+    flushLogWriter();
+    for (;;)
+        pause(100);
 }
 
 int name(const char *folder, int64_t second)
@@ -291,8 +334,19 @@ int main(int argc, char **argv)
         return hold(argv[2], std::atoi(argv[3]), argc == 5 ? std::atoi(argv[4]) : 0);
     if ((argc == 3 || argc == 4) && std::strcmp(argv[1], "start") == 0)
         return start(argv[2], argc == 4 ? argv[3] : nullptr);
+    if (argc == 6 && std::strcmp(argv[1], "startdie") == 0) {
+        g_dieAtWrite = std::atoi(argv[4]);
+        g_dieWriteBytes = std::atol(argv[5]);
+        return start(argv[2], argv[3], killingWrite);
+    }
+    if (argc == 4 && std::strcmp(argv[1], "opendie") == 0)
+        return openDie(argv[2], std::atoi(argv[3]));
+    if (argc == 4 && std::strcmp(argv[1], "rotate") == 0)
+        return rotate(argv[2], std::atoi(argv[3]));
     if (argc == 4 && std::strcmp(argv[1], "name") == 0)
         return name(argv[2], std::atoll(argv[3]));
-    std::fprintf(stderr, "usage: logchild crash|die|recover|recoverdie|hold|start|name ...\n");
+    std::fprintf(stderr,
+                 "usage: logchild "
+                 "crash|die|recover|recoverdie|hold|start|startdie|opendie|rotate|name ...\n");
     return 1;
 }

@@ -13,6 +13,7 @@
 #include "testlogkey.h"
 
 #include <QtTest>
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -67,16 +68,21 @@ QString landedFile(const char *name)
     return QStringLiteral(VUN_TEST_DATA_DIR "/landed/") + QLatin1String(name);
 }
 
-// A small disk of its own, mounted for one test and gone with it.
+// A small disk of its own (a 64 MiB tmpfs on a temporary folder), mounted for one test and
+// gone with it, with the log folder on it.
 class SmallDisk
 {
 public:
-    explicit SmallDisk(const QString &path)
-        : m_path(QFile::encodeName(path))
+    SmallDisk()
+        : m_path(QFile::encodeName(m_dir.path()))
     {
-        m_mounted = ::mount("tmpfs", m_path.constData(), "tmpfs", MS_NOSUID | MS_NODEV,
-                            "size=64m,mode=0700")
-            == 0;
+        m_mounted = m_dir.isValid()
+            && ::mount("tmpfs", m_path.constData(), "tmpfs", MS_NOSUID | MS_NODEV,
+                       "size=64m,mode=0700")
+                == 0;
+        m_error = QString::fromLocal8Bit(std::strerror(errno));
+        if (m_mounted)
+            QDir().mkpath(folder());
     }
     ~SmallDisk()
     {
@@ -84,6 +90,13 @@ public:
             ::umount2(m_path.constData(), MNT_DETACH);
     }
     bool mounted() const { return m_mounted; }
+    QString why() const
+    {
+        return QStringLiteral("cannot mount a 64 MiB tmpfs on %1 (%2): needs root")
+            .arg(m_dir.path(), m_error);
+    }
+    QString path() const { return m_dir.path(); }
+    QString folder() const { return m_dir.path() + QStringLiteral("/log"); }
     qint64 used() const
     {
         struct statvfs disk
@@ -95,9 +108,34 @@ public:
     }
 
 private:
+    QTemporaryDir m_dir;
     QByteArray m_path;
     bool m_mounted = false;
+    QString m_error;
 };
+
+// The rows of the tests of a leftover on a small disk.
+void leftOverOwnerRows()
+{
+    QTest::addColumn<bool>("ownId");
+    // ownId: the leftover carries the id of the start that finds it (an earlier process with
+    // that id), else of a process that has ended, whose log file is there
+    QTest::newRow("dead process") << false;
+    QTest::newRow("own id") << true;
+}
+
+// Fills the disk that `path` is on to the last page with a file of that name.
+bool fillDisk(const QString &path)
+{
+    QFile fill(path);
+    if (!fill.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return false;
+    for (const int size : { 1 << 20, 4096, 1 }) {
+        const QByteArray chunk(size, 'x');
+        while (fill.write(chunk) == chunk.size()) { }
+    }
+    return true;
+}
 
 void removeAll(const QString &folder)
 {
@@ -130,13 +168,25 @@ private slots:
     void dumpLogsAreCopiedOnce();
     void bufferWithoutItsLogFile_data();
     void bufferWithoutItsLogFile();
+    void logFileIsALink();
+    void ownBufferNameIsALink();
     void runningInstanceIsLeftAlone_data();
     void runningInstanceIsLeftAlone();
     void oversizedLeftOverOnASmallDisk_data();
     void oversizedLeftOverOnASmallDisk();
+    void sparseLeftOverOnAFullDisk_data();
+    void sparseLeftOverOnAFullDisk();
+    void recoveryOnAFullDiskWaitsForRoom_data();
+    void recoveryOnAFullDiskWaitsForRoom();
+    void killedRightAfterOpening();
+    void killedWhileRotating();
+    void killedWritingOwnLeftOver_data();
+    void killedWritingOwnLeftOver();
     void damagedBlockHeader_data();
     void damagedBlockHeader();
     void randomBlockWithValidMagic();
+    void recoveryJournalAgainstTheLog_data();
+    void recoveryJournalAgainstTheLog();
     void killedDuringBlockWrite_data();
     void killedDuringBlockWrite();
     void twoStartsRecoverOnce();
@@ -246,6 +296,53 @@ void TestLogRecovery::bufferWithoutItsLogFile()
     QCOMPARE(QDir(m_log).entryList(QDir::Files), QStringList());
 }
 
+void TestLogRecovery::logFileIsALink()
+{
+    // The dead process's log name leads out of the log folder: nothing is written there.
+    QTemporaryDir elsewhere;
+    const QString victim = elsewhere.path() + QStringLiteral("/victim");
+    QVERIFY(writeFile(victim, "someone else's file"));
+    const QString log = m_log + QStringLiteral("/pelrow_20261226_160343_716623_99999999.xlog");
+    QVERIFY(QFile::link(victim, log));
+    QVERIFY(writeFile(m_log + QStringLiteral("/pelrow_99999999.mmap2"),
+                      bufferFileWithLines(numberedLines("linked", 50))));
+
+    recoverMmapBuffers(true, m_log, QStringLiteral("pelrow"),
+                       QString::fromLatin1(kTestLogPublicKey));
+    QCOMPARE(readFile(victim), QByteArray("someone else's file"));
+    QVERIFY(QFileInfo(log).isSymLink());
+    removeAll(m_log);
+}
+
+void TestLogRecovery::ownBufferNameIsALink()
+{
+    // A link where the writer's buffer file belongs: not followed, and the writer still gets a
+    // buffer file of its own.
+    QTemporaryDir elsewhere;
+    const QString victim = elsewhere.path() + QStringLiteral("/victim");
+    QVERIFY(writeFile(victim, bufferFileWithLines(numberedLines("elsewhere", 10))));
+    const QByteArray before = readFile(victim);
+    const QString link = elsewhere.path() + QStringLiteral("/link");
+    QVERIFY(QFile::link(victim, link));
+    QProcess start;
+    start.start(m_child, { QStringLiteral("start"), m_log, link });
+    QVERIFY(start.waitForStarted());
+    const QString pid = QString::number(start.processId());
+    QVERIFY(start.waitForFinished(20000));
+    QCOMPARE(start.exitCode(), 0);
+
+    QCOMPARE(readFile(victim), before);
+    QCOMPARE(QDir(m_log).entryList({ QStringLiteral("*.mmap2") }), QStringList());
+    const QStringList logs = QDir(m_log).entryList({ QStringLiteral("pelrow_*_%1.xlog").arg(pid) });
+    QCOMPARE(logs.size(), 1);
+    const DecodedLog log
+        = LogDecoder(kTestLogPrivateKey).decode(readFile(m_log + '/' + logs.first()));
+    QVERIFY(log.clean());
+    QVERIFY(log.lines().contains("log appender mode:0, use mmap:1"));
+    QCOMPARE(checkNumberedLines(log, "elsewhere", 0), QString());
+    removeAll(m_log);
+}
+
 void TestLogRecovery::runningInstanceIsLeftAlone_data()
 {
     QTest::addColumn<QString>("program");
@@ -297,27 +394,19 @@ void TestLogRecovery::runningInstanceIsLeftAlone()
 
 void TestLogRecovery::oversizedLeftOverOnASmallDisk_data()
 {
-    QTest::addColumn<bool>("ownId");
-    // ownId: the leftover carries the id of the start that finds it (an earlier process with
-    // that id), else of a process that has ended, whose log file is there
-    QTest::newRow("dead process") << false;
-    QTest::newRow("own id") << true;
+    leftOverOwnerRows();
 }
 
 void TestLogRecovery::oversizedLeftOverOnASmallDisk()
 {
     QFETCH(bool, ownId);
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    const SmallDisk disk(dir.path());
+    const SmallDisk disk;
     if (!disk.mounted())
-        QSKIP(qPrintable(QStringLiteral("cannot mount a 64 MiB tmpfs on %1 (%2): needs root")
-                             .arg(dir.path(), QString::fromLocal8Bit(std::strerror(errno)))));
-    const QString folder = dir.path() + QStringLiteral("/log");
-    QVERIFY(QDir().mkpath(folder));
+        QSKIP(qPrintable(disk.why()));
+    const QString folder = disk.folder();
 
     // A real buffer at the start of a sparse 2 GiB file.
-    const QString leftOver = ownId ? dir.path() + QStringLiteral("/leftover")
+    const QString leftOver = ownId ? disk.path() + QStringLiteral("/leftover")
                                    : folder + QStringLiteral("/pelrow_99999999.mmap2");
     const QString deadLog = folder + QStringLiteral("/pelrow_20261226_160343_716623_99999999.xlog");
     QVERIFY(writeFile(leftOver, bufferFileWithLines(numberedLines("leftover", 300))));
@@ -350,6 +439,213 @@ void TestLogRecovery::oversizedLeftOverOnASmallDisk()
                   .value(0)
                                   : deadLog;
     const DecodedLog log = LogDecoder(kTestLogPrivateKey).decode(readFile(logPath));
+    QVERIFY(log.clean());
+    QCOMPARE(checkNumberedLines(log, "leftover", 300), QString());
+}
+
+void TestLogRecovery::sparseLeftOverOnAFullDisk_data()
+{
+    leftOverOwnerRows();
+}
+
+void TestLogRecovery::sparseLeftOverOnAFullDisk()
+{
+    QFETCH(bool, ownId);
+    const SmallDisk disk;
+    if (!disk.mounted())
+        QSKIP(qPrintable(disk.why()));
+    const QString folder = disk.folder();
+    // A buffer file of the right size that is all hole, on a disk with no room left.
+    const QString leftOver = ownId ? disk.path() + QStringLiteral("/leftover")
+                                   : folder + QStringLiteral("/pelrow_99999999.mmap2");
+    QFile sparse(leftOver);
+    QVERIFY(sparse.open(QIODevice::WriteOnly) && sparse.resize(153600 * 2 + 32));
+    sparse.close();
+    if (!ownId)
+        QVERIFY(writeFile(folder + QStringLiteral("/pelrow_20261226_160343_716623_99999999.xlog"),
+                          QByteArray()));
+    QVERIFY(fillDisk(disk.path() + QStringLiteral("/fill")));
+
+    for (int start = 0; start < 2; ++start) {
+        QProcess process;
+        QStringList arguments { QStringLiteral("start"), folder };
+        if (ownId && start == 0)
+            arguments << leftOver;
+        process.start(m_child, arguments);
+        QVERIFY(process.waitForFinished(20000));
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(process.exitCode(), 0);
+    }
+    QCOMPARE(QDir(folder).entryList({ QStringLiteral("*.mmap2") }), QStringList());
+}
+
+void TestLogRecovery::recoveryOnAFullDiskWaitsForRoom_data()
+{
+    leftOverOwnerRows();
+}
+
+void TestLogRecovery::recoveryOnAFullDiskWaitsForRoom()
+{
+    QFETCH(bool, ownId);
+    const SmallDisk disk;
+    if (!disk.mounted())
+        QSKIP(qPrintable(disk.why()));
+    const QString folder = disk.folder();
+    const QByteArray earlier = ownId ? QByteArray() : readFile(landedFile("crashed.xlog"));
+    QString logPath = folder + QStringLiteral("/pelrow_20261226_160343_716623_99999999.xlog");
+    QString bufferPath = folder + QStringLiteral("/pelrow_99999999.mmap2");
+    const QString leftOver = ownId ? disk.path() + QStringLiteral("/leftover") : bufferPath;
+    if (!ownId)
+        QVERIFY(writeFile(logPath, earlier));
+    QVERIFY(writeFile(leftOver, bufferFileWithLines(numberedLines("waiting", 2000))));
+    const QString fill = disk.path() + QStringLiteral("/fill");
+    QVERIFY(fillDisk(fill));
+
+    // No room for the blocks: they stay in the buffer file, and the log is as it was.
+    const QString key = QString::fromLatin1(kTestLogPublicKey);
+    if (ownId) {
+        QProcess start;
+        start.start(m_child, { QStringLiteral("start"), folder, leftOver });
+        QVERIFY(start.waitForStarted());
+        const QString pid = QString::number(start.processId());
+        QVERIFY(start.waitForFinished(20000));
+        QCOMPARE(start.exitCode(), 0);
+        bufferPath = QStringLiteral("%1/pelrow_%2.mmap2").arg(folder, pid);
+        logPath = folder + '/'
+            + QDir(folder).entryList({ QStringLiteral("pelrow_*_%1.xlog").arg(pid) }).value(0);
+    } else {
+        recoverMmapBuffers(true, folder, QStringLiteral("pelrow"), key);
+    }
+    QVERIFY(QFile::exists(bufferPath));
+    QVERIFY(LogDecoder(kTestLogPrivateKey).decode(readFile(logPath)).clean());
+
+    // Room again: the next start writes them once.
+    QVERIFY(QFile::remove(fill));
+    recoverMmapBuffers(true, folder, QStringLiteral("pelrow"), key);
+    QVERIFY(!QFile::exists(bufferPath));
+    const QByteArray recovered = readFile(logPath);
+    QVERIFY(recovered.startsWith(earlier));
+    const DecodedLog log = LogDecoder(kTestLogPrivateKey).decode(recovered);
+    QVERIFY(log.clean());
+    QCOMPARE(checkNumberedLines(log, "waiting", 2000), QString());
+    QCOMPARE(int(log.lines().count("~~~~~ begin of mmap ~~~~~")), 1);
+}
+
+void TestLogRecovery::killedRightAfterOpening()
+{
+    // Killed before its writer thread wrote anything: most rounds it never did.
+    for (int round = 0; round < 5; ++round) {
+        QProcess killed;
+        killed.start(m_child, { QStringLiteral("opendie"), m_log, QStringLiteral("50") });
+        QVERIFY(killed.waitForFinished(20000));
+        QCOMPARE(killed.exitStatus(), QProcess::CrashExit);
+        recoverMmapBuffers(true, m_log, QStringLiteral("pelrow"),
+                           QString::fromLatin1(kTestLogPublicKey));
+        const QStringList logs = QDir(m_log).entryList({ QStringLiteral("pelrow_*.xlog") });
+        QVERIFY2(logs.size() == 1, qPrintable(QString::number(round)));
+        const DecodedLog log
+            = LogDecoder(kTestLogPrivateKey).decode(readFile(m_log + '/' + logs.first()));
+        QVERIFY(log.clean());
+        const QList<QByteArray> lines = log.lines();
+        QVERIFY(std::any_of(lines.begin(), lines.end(),
+                            [](const QByteArray &line) { return line.startsWith("^^^^^^^^^^"); }));
+        QCOMPARE(checkNumberedLines(log, "opened", 50), QString());
+        removeAll(m_log);
+    }
+}
+
+void TestLogRecovery::killedWhileRotating()
+{
+    const QString strace = QStandardPaths::findExecutable(QStringLiteral("strace"));
+    if (strace.isEmpty())
+        QSKIP("needs strace to stop the writer right after its rename");
+    // The writer's rename returns 5 s late; it is killed meanwhile, its file just rotated.
+    const QString renames = QStringLiteral("rename,renameat,renameat2");
+    QProcess traced;
+    traced.start(strace,
+                 { QStringLiteral("-f"), QStringLiteral("-qq"), QStringLiteral("-e"),
+                   QStringLiteral("trace=") + renames, QStringLiteral("-e"),
+                   QStringLiteral("inject=%1:delay_exit=5000000").arg(renames), m_child,
+                   QStringLiteral("rotate"), m_log, QStringLiteral("300") });
+    QByteArray output;
+    QByteArray trace;
+    QTRY_VERIFY_WITH_TIMEOUT((output += traced.readAllStandardOutput()).contains("logged")
+                                 && (trace += traced.readAllStandardError()).contains("rename"),
+                             20000);
+    const qint64 pid = output.mid(output.indexOf("logged ") + 7).trimmed().toLongLong();
+    QVERIFY(pid > 0);
+    ::kill(pid_t(pid), SIGKILL);
+    QVERIFY(traced.waitForFinished(20000));
+
+    recoverMmapBuffers(true, m_log, QStringLiteral("pelrow"),
+                       QString::fromLatin1(kTestLogPublicKey));
+    QCOMPARE(QDir(m_log).entryList({ QStringLiteral("*.mmap2") }), QStringList());
+    // The rotated piece, then the current file.
+    QStringList pieces = QDir(m_log).entryList({ QStringLiteral("pelrow_*_%1*.xlog").arg(pid) });
+    std::sort(pieces.begin(), pieces.end(), [](const QString &a, const QString &b) {
+        return a.contains(QLatin1Char('[')) > b.contains(QLatin1Char('['));
+    });
+    QByteArray all;
+    for (const QString &piece : pieces)
+        all += readFile(m_log + '/' + piece);
+    const DecodedLog log = LogDecoder(kTestLogPrivateKey).decode(all);
+    QVERIFY(log.clean());
+    QCOMPARE(checkNumberedLines(log, "rotated", 300), QString());
+    QCOMPARE(pieces.size(), 2);
+    removeAll(m_log);
+}
+
+void TestLogRecovery::killedWritingOwnLeftOver_data()
+{
+    QTest::addColumn<int>("write");
+    QTest::addColumn<int>("bytes");
+    QTest::addColumn<bool>("oneRegion");
+
+    // A start finds a buffer file of an earlier process with its own id and is killed while it
+    // writes it out: at its <write>th file write (1 the begin mark, 2 the block, 3 the end
+    // mark, 4 its start lines), <bytes> of it in the file (-1: all); oneRegion: the leftover
+    // is an earlier build's single region
+    // clang-format off
+    //                                     write  bytes  oneRegion
+    QTest::newRow("before the begin mark") << 1  << 0   << false;
+    QTest::newRow("in the begin mark")     << 1  << 40  << false;
+    QTest::newRow("in the block")          << 2  << 900 << false;
+    QTest::newRow("block written")         << 2  << -1  << false;
+    QTest::newRow("end mark written")      << 3  << -1  << false;
+    QTest::newRow("in the start lines")    << 4  << 100 << false;
+    QTest::newRow("one region, in block")  << 2  << 900 << true;
+    // clang-format on
+}
+
+void TestLogRecovery::killedWritingOwnLeftOver()
+{
+    QFETCH(int, write);
+    QFETCH(int, bytes);
+    QFETCH(bool, oneRegion);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString folder = dir.path() + QStringLiteral("/log");
+    QVERIFY(QDir().mkpath(folder));
+    const QString leftOver = dir.path() + QStringLiteral("/leftover");
+    const QList<QByteArray> lines = numberedLines("leftover", 300);
+    QVERIFY(writeFile(leftOver, oneRegion ? bufferWithLines(lines) : bufferFileWithLines(lines)));
+
+    QProcess killed;
+    killed.start(m_child,
+                 { QStringLiteral("startdie"), folder, leftOver, QString::number(write),
+                   QString::number(bytes) });
+    QVERIFY(killed.waitForFinished(20000));
+    QCOMPARE(killed.exitStatus(), QProcess::CrashExit);
+    const QStringList logs = QDir(folder).entryList({ QStringLiteral("pelrow_*.xlog") });
+    QCOMPARE(logs.size(), 1);
+
+    // The next start: the leftover's lines once, in the killed start's log.
+    QCOMPARE(recoverMmapBuffers(true, folder, QStringLiteral("pelrow"),
+                                QString::fromLatin1(kTestLogPublicKey)),
+             QString());
+    QCOMPARE(QDir(folder).entryList({ QStringLiteral("*.mmap2") }), QStringList());
+    const DecodedLog log
+        = LogDecoder(kTestLogPrivateKey).decode(readFile(folder + '/' + logs.first()));
     QVERIFY(log.clean());
     QCOMPARE(checkNumberedLines(log, "leftover", 300), QString());
 }
@@ -437,6 +733,69 @@ void TestLogRecovery::randomBlockWithValidMagic()
         QCOMPARE(checkNumberedLines(log, "kept", 50), QString());
         removeAll(m_log);
     }
+}
+
+void TestLogRecovery::recoveryJournalAgainstTheLog_data()
+{
+    QTest::addColumn<qint64>("offset");
+    QTest::addColumn<bool>("beginMark");
+    QTest::addColumn<int>("begins");
+
+    // A dead process's buffer file whose write record says a recovery began at `offset` of
+    // its log (-1: the log's end before the recovery) and is not done; beginMark: the log
+    // ends with a begin mark as that recovery wrote it; begins: begin marks afterwards (a
+    // journal that does not fit the log cuts nothing, and the blocks go after what is there)
+    // clang-format off
+    //                                           offset                 beginMark  begins
+    QTest::newRow("killed after the begin mark") << qint64(-1)           << true  << 1;
+    QTest::newRow("at the log's start")          << qint64(0)            << false << 1;
+    QTest::newRow("inside an earlier block")     << qint64(200)          << false << 1;
+    QTest::newRow("before the begin mark")       << qint64(100)          << true  << 2;
+    QTest::newRow("past the log's end")          << (qint64(1) << 40)    << false << 1;
+    // clang-format on
+}
+
+void TestLogRecovery::recoveryJournalAgainstTheLog()
+{
+    QFETCH(qint64, offset);
+    QFETCH(bool, beginMark);
+    QFETCH(int, begins);
+    const QByteArray earlier = readFile(landedFile("crashed.xlog"));
+    QVERIFY(earlier.size() > 300);
+    QByteArray log = earlier;
+    if (beginMark) {
+        std::vector<uint8_t> memory(153600);
+        const LogBlockBuffer buffer(memory.data(), memory.size(), true, kTestLogPublicKey);
+        std::string block;
+        buffer.makePlainBlock("~~~~~ begin of mmap ~~~~~\n", 26, block);
+        log += QByteArray(block.data(), int(block.size()));
+    }
+    struct
+    {
+        quint32 magic = 0, region = 0;
+        quint64 fileOffset = ~quint64(0);
+        quint32 length = 0, recovery = 0x52430000 | 0x6; // both regions' blocks
+        quint64 recoveryOffset = 0;
+    } record;
+    record.recoveryOffset = quint64(offset < 0 ? earlier.size() : offset);
+    const QByteArray buffer = bufferWithLines(numberedLines("journal", 50))
+        + bufferWithLines(numberedLines("kept", 50))
+        + QByteArray(reinterpret_cast<const char *>(&record), int(sizeof record));
+    const QString logPath = m_log + QStringLiteral("/pelrow_20261226_160343_716623_99999999.xlog");
+    QVERIFY(writeFile(logPath, log));
+    QVERIFY(writeFile(m_log + QStringLiteral("/pelrow_99999999.mmap2"), buffer));
+
+    recoverMmapBuffers(true, m_log, QStringLiteral("pelrow"),
+                       QString::fromLatin1(kTestLogPublicKey));
+    QCOMPARE(QDir(m_log).entryList({ QStringLiteral("*.mmap2") }), QStringList());
+    const QByteArray recovered = readFile(logPath);
+    QVERIFY(recovered.startsWith(earlier));
+    const DecodedLog decoded = LogDecoder(kTestLogPrivateKey).decode(recovered);
+    QVERIFY(decoded.clean());
+    QCOMPARE(checkNumberedLines(decoded, "journal", 50), QString());
+    QCOMPARE(checkNumberedLines(decoded, "kept", 50), QString());
+    QCOMPARE(int(decoded.lines().count("~~~~~ begin of mmap ~~~~~")), begins);
+    removeAll(m_log);
 }
 
 void TestLogRecovery::killedDuringBlockWrite_data()

@@ -19,6 +19,15 @@
 
 namespace {
 
+// The visible notices.
+int visibleNotices()
+{
+    int count = 0;
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        count += widget->objectName() == "standInNotice" && widget->isVisible();
+    return count;
+}
+
 // The visible notice, or null.
 QWidget *visibleNotice()
 {
@@ -86,6 +95,27 @@ private slots:
         EnvCheckAgent::instance()->showEnvCheck(&window);
         QTRY_VERIFY(visibleNotice());
         QVERIFY(noticeText().contains("camera"));
+    }
+
+    // A button pressed again, or another one, while a notice is open: one notice, saying the
+    // latest thing, whose OK closes it, never a second one hidden under the first.
+    void oneNoticePerWindow()
+    {
+        EnvCheckAgent::instance()->showEnvCheck(&window);
+        QTRY_VERIFY(visibleNotice());
+        EnvCheckAgent::instance()->showEnvCheck(&window);
+        auto *dialog = new AddMeetingDialog(&window);
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        dialog->show();
+        auto *edit = dialog->findChild<QLineEdit *>();
+        QVERIFY(edit);
+        QTest::keyClicks(edit, "519377204");
+        QTest::keyClick(edit, Qt::Key_Return);
+        QTRY_VERIFY(noticeText().contains("519377204"));
+        QCOMPARE(visibleNotices(), 1);
+        QCOMPARE(visibleNotice()->findChild<QLabel *>("noticeTitle")->text(),
+                 visibleNotice()->windowTitle());
+        VUN_AUDIT_WINDOW(visibleNotice());
     }
 
     void foundContactNamesItsChat()

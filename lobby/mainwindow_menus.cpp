@@ -3,6 +3,7 @@
 #include "corekit.h"
 #include "enginecore.h"
 #include "extensionsystem.h"
+#include "firstplacement.h"
 #include "leftbar.h"
 #include "leftsettingmenu.h"
 #include "lessonengine.h"
@@ -200,6 +201,7 @@ void MainWindow::setTrayTip()
 
 void MainWindow::systemSettings()
 {
+    placeOnFirstShow(settingsWidget.get(), this);
     settingsWidget->show();
     settingsWidget->raise();
 }
@@ -207,12 +209,14 @@ void MainWindow::systemSettings()
 void MainWindow::quorvelUpdate()
 {
     CoreEngine::instance()->setHaveNewVersionFlag(false);
+    placeOnFirstShow(checkUpdateWidget.get(), this);
     checkUpdateWidget->show();
     checkUpdateWidget->raise();
 }
 
 void MainWindow::aboutQuorvel()
 {
+    placeOnFirstShow(aboutWidget.get(), this);
     aboutWidget->show();
     aboutWidget->activateWindow();
 }
@@ -237,6 +241,7 @@ void MainWindow::onChatButtonDoubleClicked()
 void MainWindow::onNoticeCenterButtonClicked()
 {
     VunEngine::NoticeEngine::instance()->noticeCenterShown();
+    placeOnFirstShow(noticeCenter.get(), this);
     noticeCenter->show();
     noticeCenter->raise();
 }
@@ -335,6 +340,7 @@ void MainWindow::myMoney()
     }
     delete financeCenter.data();
     financeCenter = new FinanceCenterWidget;
+    placeOnFirstShow(financeCenter, this);
     financeCenter->show();
     financeCenter->raise();
 }

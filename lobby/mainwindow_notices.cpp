@@ -8,6 +8,7 @@
 #include "corekit.h"
 #include "enginecore.h"
 #include "extensionsystem.h"
+#include "firstplacement.h"
 #include "lessonengine.h"
 #include "mainwindow.h"
 #include "mediadevices.h"
@@ -107,6 +108,7 @@ void MainWindow::showContactorAddWidget()
     showWindow();
     NoticeEngine::instance()->noticeCenterShown();
     noticeCenter->showFriendRequestIndex();
+    placeOnFirstShow(noticeCenter.get(), this);
     noticeCenter->show();
     noticeCenter->raise();
 }
@@ -127,6 +129,7 @@ void MainWindow::showGroupNoticeWidget(qulonglong, bool)
 {
     showWindow();
     noticeCenter->showGroupNoticeIndex();
+    placeOnFirstShow(noticeCenter.get(), this);
     noticeCenter->show();
     noticeCenter->raise();
 }

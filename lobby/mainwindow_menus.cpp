@@ -24,11 +24,11 @@
 #include "sharedui.h"
 #include "systemtray.h"
 #include "thememessagebox.h"
+#include "urlopener.h"
 #include "widgetkit.h"
 
 #include <QCoreApplication>
 #include <QCursor>
-#include <QDesktopServices>
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QScreen>
@@ -110,7 +110,7 @@ QPoint keptInside(const QPoint &point, const QSize &size, const QRect &area)
 
 void openUrlWorker(const QString &text)
 {
-    QDesktopServices::openUrl(QUrl(text, QUrl::TolerantMode));
+    UrlOpener::open(QUrl(text, QUrl::TolerantMode));
 }
 
 FinanceCenterWidget *MainWindow::financeCenterWindow() const

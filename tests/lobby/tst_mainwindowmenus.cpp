@@ -25,6 +25,7 @@
 #include <QDesktopServices>
 #include <QMutex>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QSemaphore>
 #include <QTemporaryDir>
@@ -617,6 +618,39 @@ private slots:
         const UrlHandler::Call call = browser.calls().last();
         QCOMPARE(call.url, QUrl(institutionPageUrl("/register.html")));
         QVERIFY(call.thread != QThread::currentThread());
+    }
+
+    // A desktop with no program for web pages: the entry that opens the page says so and
+    // names the address, rather than doing nothing; with a browser there is no box.
+    void pageWithoutBrowser_data()
+    {
+        QTest::addColumn<bool>("browserThere");
+        QTest::newRow("a browser") << true;
+        QTest::newRow("no browser") << false;
+    }
+
+    void pageWithoutBrowser()
+    {
+        QFETCH(bool, browserThere);
+        QScopedPointer<MainWindow> w(shownWindow());
+        if (!browserThere)
+            QDesktopServices::unsetUrlHandler("https");
+        const auto restore
+            = qScopeGuard([this] { QDesktopServices::setUrlHandler("https", &browser, "handle"); });
+        const int before = browser.calls().size();
+        const QString page = institutionPageUrl("/register.html");
+        QVERIFY(QMetaObject::invokeMethod(w.data(), "registInstitution"));
+        if (browserThere) {
+            QTRY_COMPARE(browser.calls().size(), before + 1);
+            // The pool job has ended: a box it asked for would be waiting in the queue.
+            QThreadPool::globalInstance()->waitForDone();
+            QCoreApplication::processEvents();
+            QCOMPARE(boxTexts, QStringList());
+        } else {
+            QTRY_COMPARE(boxTexts.size(), 1);
+            QVERIFY2(boxTexts.first().contains(page), qPrintable(boxTexts.first()));
+            QCOMPARE(browser.calls().size(), before);
+        }
     }
 
     // "My Institution": the enterprise dialog, modal over the main window, with the

@@ -2,6 +2,7 @@
 // saying what would open there: the meeting of the number given, the device check, the
 // chat of the contact found.
 
+#include "coursepanel/classifiedmeetinglist.h"
 #include "journal.h"
 #include "logonkit/addmeetingdialog.h"
 #include "peopleengine.h"
@@ -13,6 +14,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QtTest>
@@ -116,6 +118,25 @@ private slots:
         QCOMPARE(visibleNotice()->findChild<QLabel *>("noticeTitle")->text(),
                  visibleNotice()->windowTitle());
         VUN_AUDIT_WINDOW(visibleNotice());
+    }
+
+    void meetingInTheListNamesIt()
+    {
+        auto *list = new ClassifiedMeetingList(&window);
+        list->setGeometry(0, 0, 500, 400);
+        list->show();
+        auto *rows = list->findChild<QListWidget *>("meetingList");
+        QVERIFY(rows);
+        QVERIFY(rows->count() > 1);
+        const ClassifiedMeetingList::Meeting second = list->shownMeetings().at(1);
+        QVERIFY(!visibleNotice());
+        QTest::mouseClick(rows->viewport(), Qt::LeftButton, {},
+                          rows->visualItemRect(rows->item(1)).center());
+        QTRY_VERIFY(visibleNotice());
+        QVERIFY(noticeText().contains(second.serialNumber));
+        QVERIFY(noticeText().contains(second.title));
+        QCOMPARE(visibleNotice()->parentWidget(), &window);
+        delete list;
     }
 
     void foundContactNamesItsChat()

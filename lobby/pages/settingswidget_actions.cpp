@@ -293,7 +293,11 @@ void SettingsWidget::fixWebEvokeBtnSlot()
 
 void SettingsWidget::fixDevicesBtnSlot()
 {
-    VunUtils::callVUNAssistant();
+    // The device assistant is a program of its own beside the client; where it is missing
+    // (as in this offline build) the button would otherwise seem to do nothing.
+    if (!VunUtils::callVUNAssistant())
+        SimpleMessagePopup::popupSimpleMessage(tr("The device assistant could not be started"),
+                                               this);
 }
 
 bool SettingsWidget::isSaveAndRestartQuorvel()

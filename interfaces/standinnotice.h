@@ -2,8 +2,10 @@
 // The small window a stand-in shows where the real library or program would open something
 // of its own (a meeting, a chat, a file's preview): a title, a wrapped text saying what would
 // open, and an OK button. It is not modal, deletes itself when closed, and lies over
-// `parent`'s window when one is given (a child window of it, gone with it).
+// `parent`'s window when one is given (a child window of it, gone with it). A window has at
+// most one: a second notice for the same window takes the place of the first.
 
+#include <QApplication>
 #include <QDialog>
 #include <QLabel>
 #include <QPushButton>
@@ -15,7 +17,25 @@
 // "noticeTitle" and "noticeText", the button "noticeOkButton".
 inline QDialog *showStandInNotice(QWidget *parent, const QString &title, const QString &text)
 {
-    auto *notice = new QDialog(parent ? parent->window() : nullptr);
+    QWidget *owner = parent ? parent->window() : nullptr;
+    // Notices open at the same place over their window: a second one would hide the first
+    // exactly, and its OK would seem to do nothing. The one shown says the latest thing.
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        auto *shown = qobject_cast<QDialog *>(widget);
+        if (!shown || shown->objectName() != QLatin1String("standInNotice")
+            || shown->parentWidget() != owner || !shown->isVisible())
+            continue;
+        shown->setWindowTitle(title);
+        if (auto *titleLabel = shown->findChild<QLabel *>(QStringLiteral("noticeTitle")))
+            titleLabel->setText(title);
+        if (auto *textLabel = shown->findChild<QLabel *>(QStringLiteral("noticeText")))
+            textLabel->setText(text);
+        shown->adjustSize();
+        shown->raise();
+        shown->activateWindow();
+        return shown;
+    }
+    auto *notice = new QDialog(owner);
     notice->setObjectName(QStringLiteral("standInNotice"));
     notice->setAttribute(Qt::WA_DeleteOnClose);
     notice->setAttribute(Qt::WA_QuitOnClose, false);

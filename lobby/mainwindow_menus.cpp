@@ -3,6 +3,7 @@
 #include "corekit.h"
 #include "enginecore.h"
 #include "extensionsystem.h"
+#include "firstplacement.h"
 #include "leftbar.h"
 #include "leftsettingmenu.h"
 #include "lessonengine.h"
@@ -23,11 +24,11 @@
 #include "sharedui.h"
 #include "systemtray.h"
 #include "thememessagebox.h"
+#include "urlopener.h"
 #include "widgetkit.h"
 
 #include <QCoreApplication>
 #include <QCursor>
-#include <QDesktopServices>
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QScreen>
@@ -109,7 +110,7 @@ QPoint keptInside(const QPoint &point, const QSize &size, const QRect &area)
 
 void openUrlWorker(const QString &text)
 {
-    QDesktopServices::openUrl(QUrl(text, QUrl::TolerantMode));
+    UrlOpener::open(QUrl(text, QUrl::TolerantMode));
 }
 
 FinanceCenterWidget *MainWindow::financeCenterWindow() const
@@ -191,6 +192,7 @@ void MainWindow::setTrayTip()
 
 void MainWindow::systemSettings()
 {
+    placeOnFirstShow(settingsWidget.get(), this);
     settingsWidget->show();
     settingsWidget->raise();
 }
@@ -198,12 +200,14 @@ void MainWindow::systemSettings()
 void MainWindow::quorvelUpdate()
 {
     CoreEngine::instance()->setHaveNewVersionFlag(false);
+    placeOnFirstShow(checkUpdateWidget.get(), this);
     checkUpdateWidget->show();
     checkUpdateWidget->raise();
 }
 
 void MainWindow::aboutQuorvel()
 {
+    placeOnFirstShow(aboutWidget.get(), this);
     aboutWidget->show();
     aboutWidget->activateWindow();
 }
@@ -228,6 +232,7 @@ void MainWindow::onChatButtonDoubleClicked()
 void MainWindow::onNoticeCenterButtonClicked()
 {
     VunEngine::NoticeEngine::instance()->noticeCenterShown();
+    placeOnFirstShow(noticeCenter.get(), this);
     noticeCenter->show();
     noticeCenter->raise();
 }
@@ -326,6 +331,7 @@ void MainWindow::myMoney()
     }
     delete financeCenter.data();
     financeCenter = new FinanceCenterWidget;
+    placeOnFirstShow(financeCenter, this);
     financeCenter->show();
     financeCenter->raise();
 }

@@ -8,6 +8,7 @@
 #include "corekit.h"
 #include "enginecore.h"
 #include "extensionsystem.h"
+#include "firstplacement.h"
 #include "lessonengine.h"
 #include "mainwindow.h"
 #include "mediadevices.h"
@@ -106,6 +107,7 @@ void MainWindow::showContactorAddWidget()
     showWindow();
     NoticeEngine::instance()->noticeCenterShown();
     noticeCenter->showFriendRequestIndex();
+    placeOnFirstShow(noticeCenter.get(), this);
     noticeCenter->show();
     noticeCenter->raise();
 }
@@ -126,6 +128,7 @@ void MainWindow::showGroupNoticeWidget(qulonglong, bool)
 {
     showWindow();
     noticeCenter->showGroupNoticeIndex();
+    placeOnFirstShow(noticeCenter.get(), this);
     noticeCenter->show();
     noticeCenter->raise();
 }

@@ -4,7 +4,8 @@
 //
 // Offline the list holds the demo's meetings; tests set their own with setMeetings. With
 // setShowCreateOnEmpty(true) an empty list offers a create link ("createLink") that emits
-// signalCreateMeeting; creating is the caller's work.
+// signalCreateMeeting; creating is the caller's work. A meeting clicked shows a stand-in
+// notice naming it: its meeting room is the service's.
 
 #include "lessonengine.h"
 

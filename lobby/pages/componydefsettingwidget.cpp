@@ -8,10 +8,10 @@
 #include "peopleengine.h"
 #include "peopleengine/orgchartmanager.h"
 #include "thememessagebox.h"
+#include "urlopener.h"
 #include "webgateway/webproxyerror.h"
 #include "widgetkit/waitingspinnerwidget.h"
 
-#include <QDesktopServices>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -204,7 +204,7 @@ void ComponyDefSettingWidget::onResponseSetDefaultSchool(int networkError, int c
 
 void ComponyDefSettingWidget::onClickedButton()
 {
-    QDesktopServices::openUrl(QUrl(institutionPageUrl(
+    UrlOpener::open(QUrl(institutionPageUrl(
         isEnterpriseAccount ? QStringLiteral("/login.html") : QStringLiteral("/register.html"))));
 }
 

@@ -3,6 +3,7 @@
 #include "corekit.h"
 #include "coursepanel.h"
 #include "custommeetingbutton.h"
+#include "firstplacement.h"
 #include "lessonengine.h"
 #include "logonkit/addmeetingdialog.h"
 #include "peoplepanel.h"
@@ -113,6 +114,7 @@ void MeetingMainWidget::meetingMinutesButtonClicked()
 {
     if (!meetingNotes)
         meetingNotes = new MeetingNoteListWidget(window());
+    placeOnFirstShow(meetingNotes, window());
     meetingNotes->show();
     meetingNotes->raise();
 }

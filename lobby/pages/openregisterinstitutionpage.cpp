@@ -2,8 +2,8 @@
 
 #include "corekit/vunsettings.h"
 #include "corekit/vunutils.h"
+#include "urlopener.h"
 
-#include <QDesktopServices>
 #include <QString>
 #include <QUrl>
 
@@ -18,5 +18,5 @@ QString institutionPageUrl(const QString &page)
 
 void openRegisterInstitutionPage()
 {
-    QDesktopServices::openUrl(QUrl(institutionPageUrl(QStringLiteral("/register.html"))));
+    UrlOpener::open(QUrl(institutionPageUrl(QStringLiteral("/register.html"))));
 }

@@ -12,6 +12,7 @@
 #include "processstarter.h"
 #include "settingswidget.h"
 #include "thememessagebox.h"
+#include "urlopener.h"
 #include "widgetkit/simplemessagepopup.h"
 #include "widgetkit/waitingspinnerwidget.h"
 
@@ -19,7 +20,6 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDebug>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QFutureWatcher>
@@ -238,7 +238,7 @@ void SettingsWidget::openSaveFilesPath()
     const QString path = m_saveFilesPathEdit->text();
     if (!path.isEmpty() && QDir(path).exists()) {
         // A local path as a URL: "#", "?" and "%" in a name stay part of the path.
-        QDesktopServices::openUrl(QUrl::fromLocalFile(QDir::fromNativeSeparators(path)));
+        UrlOpener::open(QUrl::fromLocalFile(QDir::fromNativeSeparators(path)));
         return;
     }
     ThemeMessageBox<1>::warning(this, VunUtils::getMessageBoxTitle(QMessageBox::Warning),
@@ -293,7 +293,11 @@ void SettingsWidget::fixWebEvokeBtnSlot()
 
 void SettingsWidget::fixDevicesBtnSlot()
 {
-    VunUtils::callVUNAssistant();
+    // The device assistant is a program of its own beside the client; where it is missing
+    // (as in this offline build) the button would otherwise seem to do nothing.
+    if (!VunUtils::callVUNAssistant())
+        SimpleMessagePopup::popupSimpleMessage(tr("The device assistant could not be started"),
+                                               this);
 }
 
 bool SettingsWidget::isSaveAndRestartQuorvel()

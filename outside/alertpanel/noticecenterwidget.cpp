@@ -3,6 +3,7 @@
 #include "journal.h"
 
 #include <QLabel>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -27,8 +28,13 @@ NoticeCenterWidget::NoticeCenterWidget(QWidget *parent)
     tabs->addTab(requests, tr("Friend requests"));
     tabs->addTab(new QLabel(tr("No group notices."), tabs), tr("Group notices"));
     connect(tabs, &QTabWidget::currentChanged, this, [this](int i) { m_index = i; });
+    // A button of its own: without a window manager the window has no title bar to close it by.
+    auto *close = new QPushButton(tr("Close"), this);
+    close->setObjectName(QStringLiteral("noticeCenterCloseButton"));
+    connect(close, &QPushButton::clicked, this, &QWidget::close);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(tabs);
+    layout->addWidget(close, 0, Qt::AlignRight);
 }
 
 void NoticeCenterWidget::showFriendRequestIndex()

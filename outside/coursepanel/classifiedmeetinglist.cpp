@@ -1,6 +1,7 @@
 #include "coursepanel/classifiedmeetinglist.h"
 
 #include "journal.h"
+#include "standinnotice.h"
 
 #include <QLabel>
 #include <QListWidget>
@@ -87,6 +88,20 @@ ClassifiedMeetingList::ClassifiedMeetingList(QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_stack);
 
+    // A meeting opens in the service's meeting room, which the demo does not have: the row
+    // says so rather than doing nothing.
+    connect(m_list, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) {
+        const QList<Meeting> shown = shownMeetings();
+        const int row = m_list->row(item);
+        if (row < 0 || row >= shown.size())
+            return;
+        const Meeting &meeting = shown.at(row);
+        Journal::record("ClassifiedMeetingList.meetingClicked", { meeting.serialNumber });
+        showStandInNotice(this, tr("Meeting"),
+                          tr("\"%1\" (meeting number %2) would open here in the service's "
+                             "meeting room, which is not part of this offline demo.")
+                              .arg(meeting.title, meeting.serialNumber));
+    });
     connect(m_createLink, &QPushButton::clicked, this, [this] {
         Journal::record("ClassifiedMeetingList.createClicked");
         emit signalCreateMeeting();

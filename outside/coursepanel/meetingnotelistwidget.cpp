@@ -4,6 +4,7 @@
 
 #include <QLabel>
 #include <QListWidget>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 MeetingNoteListWidget::MeetingNoteListWidget(QWidget *parent)
@@ -35,4 +36,9 @@ MeetingNoteListWidget::MeetingNoteListWidget(QWidget *parent)
     layout->setSpacing(12);
     layout->addWidget(title);
     layout->addWidget(list);
+    // A button of its own: without a window manager the window has no title bar to close it by.
+    auto *close = new QPushButton(tr("Close"), this);
+    close->setObjectName(QStringLiteral("notesCloseButton"));
+    connect(close, &QPushButton::clicked, this, &QWidget::close);
+    layout->addWidget(close, 0, Qt::AlignRight);
 }

@@ -25,6 +25,7 @@
 #include <QDesktopServices>
 #include <QMutex>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QSemaphore>
 #include <QTemporaryDir>
@@ -371,7 +372,8 @@ private slots:
         QVERIFY(seen.opened);
         QVERIFY(seen.gone);
         QCOMPARE(seen.popupPos,
-                 icon.topLeft() + QPoint(widths * seen.menuSize.width(), heights * seen.menuSize.height())
+                 icon.topLeft()
+                     + QPoint(widths * seen.menuSize.width(), heights * seen.menuSize.height())
                      + shift);
     }
 
@@ -521,6 +523,70 @@ private slots:
         QVERIFY(!second);
     }
 
+    // Opened for the first time, each window of the menus lies over the main window's centre
+    // (kept inside the screen's free area), not where the window system puts a window
+    // nobody placed: the screen's corner, with no window manager. Moved since, it stays.
+    void windowsOpenOverTheMainWindow_data()
+    {
+        QTest::addColumn<QByteArray>("slot");
+        QTest::addColumn<QByteArray>("window");
+        QTest::newRow("settings") << QByteArray("systemSettings") << QByteArray("SettingsWidget");
+        QTest::newRow("update check")
+            << QByteArray("quorvelUpdate") << QByteArray("CheckUpdateWidget");
+        QTest::newRow("about") << QByteArray("aboutQuorvel") << QByteArray("AboutWidget");
+        QTest::newRow("notice centre")
+            << QByteArray("onNoticeCenterButtonClicked") << QByteArray("NoticeCenterWidget");
+    }
+
+    void windowsOpenOverTheMainWindow()
+    {
+        QFETCH(QByteArray, slot);
+        QFETCH(QByteArray, window);
+        QScopedPointer<MainWindow> w(shownWindow());
+        const QRect area = w->screen()->availableGeometry();
+        // The main window's centre off the screen's centre, so that the corner and the
+        // screen's centre are both wrong.
+        const QPoint centre = area.center() + QPoint(23, 17);
+        w->move(centre - w->rect().center());
+        QCOMPARE(w->geometry().center(), centre);
+        auto shown = [&]() -> QWidget * {
+            for (QWidget *widget : QApplication::topLevelWidgets()) {
+                if (widget->isVisible() && widget->inherits(window.constData()))
+                    return widget;
+            }
+            return nullptr;
+        };
+        QVERIFY(QMetaObject::invokeMethod(w.data(), slot.constData()));
+        QPointer<QWidget> opened = shown();
+        QVERIFY(opened);
+        // With its frame, where the window system draws one (a few pixels).
+        const QRect placed = opened->frameGeometry();
+        const QString seen = QStringLiteral("%1,%2 %3x%4")
+                                 .arg(placed.x())
+                                 .arg(placed.y())
+                                 .arg(placed.width())
+                                 .arg(placed.height());
+        // Along each side where it fits with room to spare, its centre is the main window's;
+        // where it does not fit, its top left corner is the area's.
+        if (placed.width() + 2 * 23 < area.width())
+            QVERIFY2(qAbs(placed.center().x() - centre.x()) <= 4, qPrintable(seen));
+        else
+            QVERIFY2(placed.left() == area.left(), qPrintable(seen));
+        if (placed.height() + 2 * 17 < area.height())
+            QVERIFY2(qAbs(placed.center().y() - centre.y()) <= 4, qPrintable(seen));
+        else
+            QVERIFY2(placed.top() == area.top(), qPrintable(seen));
+
+        const QPoint moved = area.topLeft() + QPoint(3, 2);
+        opened->hide();
+        opened->move(moved);
+        QVERIFY(QMetaObject::invokeMethod(w.data(), slot.constData()));
+        if (opened && opened->isVisible())
+            QCOMPARE(opened->pos(), moved);
+        if (QWidget *again = shown())
+            again->hide();
+    }
+
     // The browser is still opening when the window goes: the window waits for the job,
     // whose code is the plug-in's.
     void windowWaitsForTheBrowserJob()
@@ -552,6 +618,39 @@ private slots:
         const UrlHandler::Call call = browser.calls().last();
         QCOMPARE(call.url, QUrl(institutionPageUrl("/register.html")));
         QVERIFY(call.thread != QThread::currentThread());
+    }
+
+    // A desktop with no program for web pages: the entry that opens the page says so and
+    // names the address, rather than doing nothing; with a browser there is no box.
+    void pageWithoutBrowser_data()
+    {
+        QTest::addColumn<bool>("browserThere");
+        QTest::newRow("a browser") << true;
+        QTest::newRow("no browser") << false;
+    }
+
+    void pageWithoutBrowser()
+    {
+        QFETCH(bool, browserThere);
+        QScopedPointer<MainWindow> w(shownWindow());
+        if (!browserThere)
+            QDesktopServices::unsetUrlHandler("https");
+        const auto restore
+            = qScopeGuard([this] { QDesktopServices::setUrlHandler("https", &browser, "handle"); });
+        const int before = browser.calls().size();
+        const QString page = institutionPageUrl("/register.html");
+        QVERIFY(QMetaObject::invokeMethod(w.data(), "registInstitution"));
+        if (browserThere) {
+            QTRY_COMPARE(browser.calls().size(), before + 1);
+            // The pool job has ended: a box it asked for would be waiting in the queue.
+            QThreadPool::globalInstance()->waitForDone();
+            QCoreApplication::processEvents();
+            QCOMPARE(boxTexts, QStringList());
+        } else {
+            QTRY_COMPARE(boxTexts.size(), 1);
+            QVERIFY2(boxTexts.first().contains(page), qPrintable(boxTexts.first()));
+            QCOMPARE(browser.calls().size(), before);
+        }
     }
 
     // "My Institution": the enterprise dialog, modal over the main window, with the

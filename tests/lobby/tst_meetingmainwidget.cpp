@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScreen>
 #include <QStackedWidget>
 #include <QSvgRenderer>
 #include <QThread>
@@ -220,6 +221,30 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(notes));
         VUN_AUDIT_WINDOW(notes);
         notes->close();
+    }
+
+    // The notes window opens over the main window's centre, not in the screen's corner
+    // where a window nobody placed lands without a window manager, and closes by a button
+    // of its own, also where no title bar is drawn.
+    void notesWindowLiesOverTheWindowAndCloses()
+    {
+        Host host;
+        QVERIFY(QTest::qWaitForWindowExposed(&host.window));
+        const QRect area = host.window.screen()->availableGeometry();
+        const QPoint centre = area.center() + QPoint(23, 17);
+        host.window.move(centre - host.window.rect().center());
+        QTest::mouseClick(host.tiles().at(2), Qt::LeftButton);
+        QPointer<MeetingNoteListWidget> notes = host.window.findChild<MeetingNoteListWidget *>();
+        QVERIFY(notes && notes->isVisible());
+        const QRect placed = notes->frameGeometry();
+        QVERIFY2(area.contains(placed),
+                 qPrintable(QStringLiteral("%1,%2").arg(placed.x()).arg(placed.y())));
+        QVERIFY(qAbs(placed.center().x() - centre.x()) <= 4);
+        QVERIFY(qAbs(placed.center().y() - centre.y()) <= 4);
+        auto *close = notes->findChild<QPushButton *>("notesCloseButton");
+        QVERIFY(close && close->isVisible());
+        close->click();
+        QTRY_VERIFY(!notes);
     }
 
     void numbers_data()

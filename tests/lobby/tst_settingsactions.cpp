@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QtTest>
@@ -368,6 +369,43 @@ private slots:
         report->click();
         QVERIFY(report->isEnabled());
         QCOMPARE(SimpleMessagePopup::lastMessage(), QString("Report failed"));
+    }
+
+    // The device repair starts the device assistant beside the client; where it is missing
+    // the button says so.
+    void repairDevices_data()
+    {
+        QTest::addColumn<bool>("present");
+        QTest::newRow("started") << true;
+        QTest::newRow("missing") << false;
+    }
+
+    void repairDevices()
+    {
+        QFETCH(bool, present);
+        const QString assistant = QDir(QCoreApplication::applicationDirPath())
+                                      .filePath(Platform::exeName("VunAssistant"));
+        QFile::remove(assistant);
+        QFile::remove(assistant + ".calls");
+        const auto gone = qScopeGuard([assistant] {
+            QFile::remove(assistant);
+            QFile::remove(assistant + ".calls");
+        });
+        if (present)
+            QVERIFY(QFile::copy(FAKE_PROGRAM, assistant));
+        else
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("assistant not found:.*"));
+        SettingsWidget w;
+        w.show();
+        SimpleMessagePopup::popupSimpleMessage("before", &w);
+        buttonNamed(&w, "Repair hardware driver")->click();
+        if (present) {
+            QTRY_VERIFY(QFileInfo(assistant + ".calls").size() > 0);
+            QCOMPARE(SimpleMessagePopup::lastMessage(), QString("before"));
+        } else {
+            QCOMPARE(SimpleMessagePopup::lastMessage(),
+                     QString("The device assistant could not be started"));
+        }
     }
 
     void repairRegistration_data()

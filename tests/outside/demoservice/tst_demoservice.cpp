@@ -139,6 +139,28 @@ private slots:
         delete get;
     }
 
+    // The homework sub page lists the images it attached, as the list page does: the
+    // client's answer to its upload is shown, not only counted in the log.
+    void subPageListsItsImages()
+    {
+        VunWebView view;
+        view.resize(600, 420);
+        view.show();
+        view.load(service.url("/client/homework/sub/index.html"));
+        QTRY_COMPARE_WITH_TIMEOUT(bridgeState(&view), QStringLiteral("none"), 20000);
+        evaluate(&view,
+                 "vunClientAPI.callback('upload', JSON.stringify({ list: [ "
+                 "{ src: 'first.png', path: 'demo' }, { src: 'second.png', path: 'demo' } "
+                 "] }))");
+        const QString shown
+            = evaluate(&view, "(document.getElementById('images') || {}).textContent || ''")
+                  .toString();
+        QVERIFY2(shown.contains("first.png") && shown.contains("second.png"), qPrintable(shown));
+        QVERIFY(evaluate(&view, "document.getElementById('status').textContent")
+                    .toString()
+                    .contains("Uploaded 2 image(s)."));
+    }
+
     // The same help page served from another origin, reached by the page's own navigation,
     // is offered no bridge; its buttons stay disabled.
     void foreignPageFindsNoBridge()

@@ -2,6 +2,7 @@
 // saying what would open there: the meeting of the number given, the device check, the
 // chat of the contact found.
 
+#include "coursepanel/classifiedmeetinglist.h"
 #include "journal.h"
 #include "logonkit/addmeetingdialog.h"
 #include "peopleengine.h"
@@ -13,11 +14,21 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QtTest>
 
 namespace {
+
+// The visible notices.
+int visibleNotices()
+{
+    int count = 0;
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        count += widget->objectName() == "standInNotice" && widget->isVisible();
+    return count;
+}
 
 // The visible notice, or null.
 QWidget *visibleNotice()
@@ -86,6 +97,46 @@ private slots:
         EnvCheckAgent::instance()->showEnvCheck(&window);
         QTRY_VERIFY(visibleNotice());
         QVERIFY(noticeText().contains("camera"));
+    }
+
+    // A button pressed again, or another one, while a notice is open: one notice, saying the
+    // latest thing, whose OK closes it, never a second one hidden under the first.
+    void oneNoticePerWindow()
+    {
+        EnvCheckAgent::instance()->showEnvCheck(&window);
+        QTRY_VERIFY(visibleNotice());
+        EnvCheckAgent::instance()->showEnvCheck(&window);
+        auto *dialog = new AddMeetingDialog(&window);
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        dialog->show();
+        auto *edit = dialog->findChild<QLineEdit *>();
+        QVERIFY(edit);
+        QTest::keyClicks(edit, "519377204");
+        QTest::keyClick(edit, Qt::Key_Return);
+        QTRY_VERIFY(noticeText().contains("519377204"));
+        QCOMPARE(visibleNotices(), 1);
+        QCOMPARE(visibleNotice()->findChild<QLabel *>("noticeTitle")->text(),
+                 visibleNotice()->windowTitle());
+        VUN_AUDIT_WINDOW(visibleNotice());
+    }
+
+    void meetingInTheListNamesIt()
+    {
+        auto *list = new ClassifiedMeetingList(&window);
+        list->setGeometry(0, 0, 500, 400);
+        list->show();
+        auto *rows = list->findChild<QListWidget *>("meetingList");
+        QVERIFY(rows);
+        QVERIFY(rows->count() > 1);
+        const ClassifiedMeetingList::Meeting second = list->shownMeetings().at(1);
+        QVERIFY(!visibleNotice());
+        QTest::mouseClick(rows->viewport(), Qt::LeftButton, {},
+                          rows->visualItemRect(rows->item(1)).center());
+        QTRY_VERIFY(visibleNotice());
+        QVERIFY(noticeText().contains(second.serialNumber));
+        QVERIFY(noticeText().contains(second.title));
+        QCOMPARE(visibleNotice()->parentWidget(), &window);
+        delete list;
     }
 
     void foundContactNamesItsChat()

@@ -10,6 +10,7 @@
 #include "testenv.h"
 
 #include <QLabel>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -68,6 +69,13 @@ private slots:
         engine->requestData();
         QTRY_COMPARE(counted.count(), 2);
         QCOMPARE(engine->getUnreadNoticeCount(), 0);
+
+        // The centre closes by a button of its own, also where no title bar is drawn.
+        auto *close = centre.findChild<QPushButton *>("noticeCenterCloseButton");
+        QVERIFY(close);
+        QVERIFY(close->isVisible());
+        close->click();
+        QVERIFY(!centre.isVisible());
     }
 };
 

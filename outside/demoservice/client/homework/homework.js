@@ -4,7 +4,8 @@
 //
 // List page (data-page="list"): upload images, view them, open a homework in the sub-page
 // window, and count the reload notices a sub page sends.
-// Sub page (data-page="sub"): tell the list pages to reload, close the window.
+// Sub page (data-page="sub"): attach images (listed, as on the list page), tell the list
+// pages to reload, close the window.
 (function () {
   'use strict';
 
@@ -32,7 +33,9 @@
       item.textContent = record.src + '  (' + record.path + ')';
       list.appendChild(item);
     });
-    $('view').disabled = !hw || images.length === 0;
+    // The sub page lists what it attached but has no viewer button.
+    if ($('view'))
+      $('view').disabled = !hw || images.length === 0;
   }
 
   window.vunClientAPI = {

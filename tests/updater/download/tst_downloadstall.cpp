@@ -14,6 +14,20 @@ class TestDownloadStall : public QObject
 
     static constexpr int kIntervalMs = 400;
 
+    // Runs the update with the short interval: it ends with the unstable-network notice, and
+    // no sooner than the second check.
+    static void endsWithTheStallNotice(UpdateRun &run)
+    {
+        run.setStallInterval(kIntervalMs);
+        QElapsedTimer clock;
+        clock.start();
+        QVERIFY(run.run(2 * kIntervalMs + 20000));
+        QVERIFY2(clock.elapsed() >= 2 * kIntervalMs, qPrintable(QString::number(clock.elapsed())));
+        QVERIFY(run.noticed);
+        QCOMPARE(run.noticeText, QString("The current network is unstable"));
+        QVERIFY(run.noticeShown);
+    }
+
 private slots:
     void reportsSilentRangesAtSecondCheck() { checkSilentRanges(kIntervalMs); }
     void reportsASilentDescriptionServer();
@@ -33,14 +47,9 @@ void TestDownloadStall::reportsASilentDescriptionServer()
     sandbox.server().setResource("/update.json", silent);
 
     UpdateRun run;
-    run.setStallInterval(kIntervalMs);
-    QElapsedTimer clock;
-    clock.start();
-    QVERIFY(run.run(2 * kIntervalMs + 20000));
-    QVERIFY2(clock.elapsed() >= 2 * kIntervalMs, qPrintable(QString::number(clock.elapsed())));
-    QVERIFY(run.noticed);
-    QCOMPARE(run.noticeText, QString("The current network is unstable"));
-    QVERIFY(run.noticeShown);
+    endsWithTheStallNotice(run);
+    if (QTest::currentTestFailed())
+        return;
     const QList<UpdateRun::Step> steps { { 0, "Downloading update config" } };
     QCOMPARE(run.steps, steps);
 }
@@ -62,14 +71,9 @@ void TestDownloadStall::reportsASizeRequestThatIsNeverAnswered()
     sandbox.server().setResource("/packages/setup.exe", silent, "HEAD");
 
     UpdateRun run;
-    run.setStallInterval(kIntervalMs);
-    QElapsedTimer clock;
-    clock.start();
-    QVERIFY(run.run(2 * kIntervalMs + 20000));
-    QVERIFY2(clock.elapsed() >= 2 * kIntervalMs, qPrintable(QString::number(clock.elapsed())));
-    QVERIFY(run.noticed);
-    QCOMPARE(run.noticeText, QString("The current network is unstable"));
-    QVERIFY(run.noticeShown);
+    endsWithTheStallNotice(run);
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(run.steps.last(), UpdateRun::Step(9, QStringLiteral("Downloading installer")));
     QCOMPARE(sandbox.server().requests("HEAD", "/packages/setup.exe").size(), 1);
 }

@@ -8,6 +8,8 @@
 //
 //   bench_startup [--runs 11] [--client <pelrow>]
 
+#include "benchstats.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -115,15 +117,6 @@ double timeStart(xcb_connection_t *connection, const Program &program,
     }
     stop(pid);
     return seconds;
-}
-
-double median(QVector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    if (values.isEmpty())
-        return 0;
-    const int middle = values.size() / 2;
-    return values.size() % 2 ? values.at(middle) : (values.at(middle - 1) + values.at(middle)) / 2;
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 // The photos are made with ImageMagick as bench_shrink makes them (same seeds, same folder
 // by default), so the two benchmarks share them.
 
+#include "benchstats.h"
 #include "enginecore/coreenginecontrol.h"
 #include "filechooser.h"
 #include "homeworkwidget.h"
@@ -119,15 +120,6 @@ bool waitFor(const std::function<bool()> &done, int timeoutMs)
     while (!done() && clock.elapsed() < timeoutMs)
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
     return done();
-}
-
-double median(QVector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    if (values.isEmpty())
-        return 0;
-    const int middle = values.size() / 2;
-    return values.size() % 2 ? values.at(middle) : (values.at(middle - 1) + values.at(middle)) / 2;
 }
 
 } // namespace

@@ -32,15 +32,8 @@ fail() {
   exit 1
 }
 
-wait_for() { # seconds, command...
-  local limit=$1
-  shift
-  for _ in $(seq $((limit * 10))); do
-    "$@" && return 0
-    sleep 0.1
-  done
-  return 1
-}
+# shellcheck source=../support/shell/waitfor.sh
+. "$(dirname "${BASH_SOURCE[0]}")/../support/shell/waitfor.sh"
 
 has_window() { # name (exact)
   [ -n "$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1)" ]

@@ -8,6 +8,10 @@
 // finished lines, so a process killed at any moment leaves a block that the next start can
 // write into its log file. The caller owns the memory and serialises all calls (the writer's
 // buffer mutex).
+//
+// The last kUndoLength bytes of the memory are the undo slot: while a line's enciphering
+// rewrites the plain tail of the line before it, they hold a plain copy of that tail, which
+// taking over the block puts back.
 
 #include "logcrypt.h"
 
@@ -19,6 +23,14 @@
 class LogBlockBuffer
 {
 public:
+    static constexpr size_t kUndoLength = 16;
+
+    // Tests stop a write between its stores, as a process killed there would: the function is
+    // called with the memory at each point where a write has stored part of its change. Null
+    // (the default) for none. Process-wide; set only while no line is being written.
+    using StepFunction = void (*)(const uint8_t *memory, size_t size);
+    static void setStepFunction(StepFunction function);
+
     // Takes over a valid block already in `memory` (left by a process that did not close).
     LogBlockBuffer(uint8_t *memory, size_t size, bool compress, const char *publicKeyText);
     ~LogBlockBuffer();
@@ -55,6 +67,8 @@ public:
 
 private:
     bool startBlock();
+    void step() const;
+    void restoreUndoneTail();
 
     uint8_t *m_memory;
     const size_t m_size;

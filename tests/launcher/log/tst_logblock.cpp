@@ -67,6 +67,16 @@ QByteArray takeOut(LogBlockBuffer &buffer)
     return QByteArray(out.data(), int(out.size()));
 }
 
+// What a process killed at one step of a write leaves: the memory as it stands there.
+int g_stopAt = -1;
+int g_steps = 0;
+std::vector<uint8_t> g_left;
+void stopAtStep(const uint8_t *memory, size_t size)
+{
+    if (g_steps++ == g_stopAt)
+        g_left.assign(memory, memory + size);
+}
+
 } // namespace
 
 class TestLogBlock : public QObject
@@ -80,6 +90,8 @@ private slots:
     void keyText();
     void linesDecodeBack();
     void tailStaysPlain();
+    void killedWhileEncipheringKeepsPreviousLine_data();
+    void killedWhileEncipheringKeepsPreviousLine();
     void sequenceWrapsToOne();
     void hoursAcrossMidnight();
     void earlierBlockIsTakenOverWhole();
@@ -201,6 +213,53 @@ void TestLogBlock::tailStaysPlain()
     QCOMPARE(block.size(), 73 + 26 + 1);
     QCOMPARE(block.mid(73 + 24, 2), stream.mid(24, 2));
     QCOMPARE(block.at(block.size() - 1), '\0');
+}
+
+void TestLogBlock::killedWhileEncipheringKeepsPreviousLine_data()
+{
+    // The steps of a line that enciphers the plain tail of the line before it.
+    QTest::addColumn<int>("step");
+    QTest::addColumn<bool>("newLineStays");
+    QTest::newRow("tail copied") << 0 << false;
+    QTest::newRow("copy marked valid") << 1 << false;
+    QTest::newRow("length at the boundary") << 2 << false;
+    QTest::newRow("tail enciphered") << 3 << false;
+    QTest::newRow("length at the new end") << 4 << true;
+}
+
+void TestLogBlock::killedWhileEncipheringKeepsPreviousLine()
+{
+    QFETCH(int, step);
+    QFETCH(bool, newLineStays);
+    std::vector<uint8_t> memory(kMemory);
+    LogBlockBuffer buffer(memory.data(), memory.size(), true, kTestLogPublicKey);
+    // A plain tail of 7 bytes reaches back past the sync-flush marker into the line's own
+    // codes: cut there, the line is short of its last characters.
+    QList<QByteArray> lines;
+    for (int n = 1; LogCrypt::dataLength(memory.data()) % LogCrypt::kGroupLength != 7; ++n) {
+        QVERIFY(n < 200);
+        lines.append("returned line " + QByteArray(n % 40, 'r') + " " + QByteArray::number(n));
+        QVERIFY(buffer.write((lines.last() + '\n').constData(), size_t(lines.last().size() + 1)));
+    }
+    const QByteArray next = "line cut short by the kill 7654321";
+
+    g_stopAt = step;
+    g_steps = 0;
+    g_left.clear();
+    LogBlockBuffer::setStepFunction(stopAtStep);
+    const bool written = buffer.write((next + '\n').constData(), size_t(next.size() + 1));
+    LogBlockBuffer::setStepFunction(nullptr);
+    QVERIFY(written);
+    QVERIFY2(g_left.size() == kMemory, "the write never reached the step");
+
+    // The next start takes the block over from the memory the killed process left.
+    LogBlockBuffer recovered(g_left.data(), g_left.size(), true, kTestLogPublicKey);
+    const DecodedLog log = LogDecoder(kTestLogPrivateKey).decode(takeOut(recovered));
+    QVERIFY(log.clean());
+    QCOMPARE(log.blocks.size(), 1);
+    if (newLineStays)
+        lines.append(next);
+    QCOMPARE(log.lines(), lines);
 }
 
 void TestLogBlock::sequenceWrapsToOne()

@@ -43,6 +43,14 @@ bool parseLine(const QByteArray &line, Line *out)
     return true;
 }
 
+// The body the crash child logs as line `seq` of thread `thread`.
+QByteArray expectedBody(const Line &line)
+{
+    return QByteArray("][t=") + QByteArray::number(line.thread)
+        + " seq=" + QByteArray::number(line.seq) + " payload "
+        + QByteArray::number(quint64(line.seq) * 2654435761u) + " of the crash test";
+}
+
 QByteArray readFile(const QString &path)
 {
     QFile file(path);
@@ -95,6 +103,9 @@ QString judge(const DecodedLog &log, const QVector<quint64> &progress)
             continue;
         if (line.thread < 0 || line.thread >= kThreads)
             return QStringLiteral("line of an unknown thread: %1").arg(QString(text));
+        // A line cut short (its end lost, its number perhaps still whole) is lost too.
+        if (!text.endsWith(expectedBody(line)))
+            return QStringLiteral("damaged line: %1").arg(QString(text));
         if (!position.emplace(std::make_pair(line.thread, line.seq), i).second)
             return QStringLiteral("duplicated line: %1").arg(QString(text));
         if (line.seq > progress.at(line.thread) + 1)

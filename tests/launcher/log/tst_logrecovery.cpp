@@ -196,9 +196,32 @@ private slots:
     void killedProcessIsRecoveredAtStart();
 
 private:
+    // Runs one start of the child on the log folder (taking over ownLeftOver as its own
+    // buffer file when given) and expects it to end normally with 0; gives its process id.
+    QString runStart(const QString &folder, const QString &ownLeftOver = QString());
+
     QString m_log;
     QString m_child;
 };
+
+QString TestLogRecovery::runStart(const QString &folder, const QString &ownLeftOver)
+{
+    QProcess process;
+    QStringList arguments { QStringLiteral("start"), folder };
+    if (!ownLeftOver.isEmpty())
+        arguments << ownLeftOver;
+    process.start(m_child, arguments);
+    if (!process.waitForStarted())
+        return QString();
+    const QString pid = QString::number(process.processId());
+    const bool finished = process.waitForFinished(20000);
+    [&] {
+        QVERIFY(finished);
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(process.exitCode(), 0);
+    }();
+    return QTest::currentTestFailed() ? QString() : pid;
+}
 
 void TestLogRecovery::initTestCase()
 {
@@ -324,12 +347,8 @@ void TestLogRecovery::ownBufferNameIsALink()
     const QByteArray before = readFile(victim);
     const QString link = elsewhere.path() + QStringLiteral("/link");
     QVERIFY(QFile::link(victim, link));
-    QProcess start;
-    start.start(m_child, { QStringLiteral("start"), m_log, link });
-    QVERIFY(start.waitForStarted());
-    const QString pid = QString::number(start.processId());
-    QVERIFY(start.waitForFinished(20000));
-    QCOMPARE(start.exitCode(), 0);
+    const QString pid = runStart(m_log, link);
+    QVERIFY(!pid.isEmpty());
 
     QCOMPARE(readFile(victim), before);
     QCOMPARE(QDir(m_log).entryList({ QStringLiteral("*.mmap2") }), QStringList());
@@ -417,16 +436,8 @@ void TestLogRecovery::oversizedLeftOverOnASmallDisk()
 
     QStringList starters;
     for (int start = 0; start < 2; ++start) {
-        QProcess process;
-        QStringList arguments { QStringLiteral("start"), folder };
-        if (ownId && start == 0)
-            arguments << leftOver;
-        process.start(m_child, arguments);
-        QVERIFY(process.waitForStarted());
-        starters << QString::number(process.processId());
-        QVERIFY(process.waitForFinished(20000));
-        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(process.exitCode(), 0);
+        starters << runStart(folder, ownId && start == 0 ? leftOver : QString());
+        QVERIFY(!starters.last().isEmpty());
         QVERIFY2(disk.used() < 4 * 1024 * 1024, qPrintable(QString::number(disk.used())));
     }
     QVERIFY(!QFile::exists(leftOver));
@@ -466,16 +477,8 @@ void TestLogRecovery::sparseLeftOverOnAFullDisk()
                           QByteArray()));
     QVERIFY(fillDisk(disk.path() + QStringLiteral("/fill")));
 
-    for (int start = 0; start < 2; ++start) {
-        QProcess process;
-        QStringList arguments { QStringLiteral("start"), folder };
-        if (ownId && start == 0)
-            arguments << leftOver;
-        process.start(m_child, arguments);
-        QVERIFY(process.waitForFinished(20000));
-        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(process.exitCode(), 0);
-    }
+    for (int start = 0; start < 2; ++start)
+        QVERIFY(!runStart(folder, ownId && start == 0 ? leftOver : QString()).isEmpty());
     QCOMPARE(QDir(folder).entryList({ QStringLiteral("*.mmap2") }), QStringList());
 }
 
@@ -504,12 +507,8 @@ void TestLogRecovery::recoveryOnAFullDiskWaitsForRoom()
     // No room for the blocks: they stay in the buffer file, and the log is as it was.
     const QString key = QString::fromLatin1(kTestLogPublicKey);
     if (ownId) {
-        QProcess start;
-        start.start(m_child, { QStringLiteral("start"), folder, leftOver });
-        QVERIFY(start.waitForStarted());
-        const QString pid = QString::number(start.processId());
-        QVERIFY(start.waitForFinished(20000));
-        QCOMPARE(start.exitCode(), 0);
+        const QString pid = runStart(folder, leftOver);
+        QVERIFY(!pid.isEmpty());
         bufferPath = QStringLiteral("%1/pelrow_%2.mmap2").arg(folder, pid);
         logPath = folder + '/'
             + QDir(folder).entryList({ QStringLiteral("pelrow_*_%1.xlog").arg(pid) }).value(0);

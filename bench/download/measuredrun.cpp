@@ -2,7 +2,6 @@
 
 #include <QElapsedTimer>
 #include <QFile>
-#include <algorithm>
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -45,13 +44,4 @@ Measurement runMeasured(const QString &program, const QStringList &arguments, bo
         + usage.ru_stime.tv_sec + usage.ru_stime.tv_usec / 1e6;
     measurement.peakMiB = usage.ru_maxrss / 1024.0;
     return measurement;
-}
-
-double median(QVector<double> values)
-{
-    if (values.isEmpty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    const int middle = values.size() / 2;
-    return values.size() % 2 ? values.at(middle) : (values.at(middle - 1) + values.at(middle)) / 2;
 }

@@ -3,6 +3,8 @@
 // resident memory, as the kernel accounts them for the child. Shared by the benchmarks that
 // compare the system's tools with their peers.
 
+#include "benchstats.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -19,4 +21,3 @@ struct Measurement
 // `quiet` is false.
 Measurement runMeasured(const QString &program, const QStringList &arguments, bool quiet = true);
 
-double median(QVector<double> values);

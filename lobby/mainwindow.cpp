@@ -93,6 +93,19 @@ bool inClassroom()
     return mgr && mgr->isInClassroom();
 }
 
+// Every widget asks to be polished (its style sheets worked out) from the event loop once it
+// is made, and those requests are served before the session manager's request to show the
+// main window. The windows made with the main window but opened only on the user's request
+// are polished when they are first shown instead, as Qt does for any widget it shows
+// unpolished, so that their work does not hold up the main window's first frame.
+void polishWhenShown(QWidget *window)
+{
+    QCoreApplication::removePostedEvents(window, QEvent::PolishRequest);
+    const QList<QWidget *> widgets = window->findChildren<QWidget *>();
+    for (QWidget *widget : widgets)
+        QCoreApplication::removePostedEvents(widget, QEvent::PolishRequest);
+}
+
 } // namespace
 
 MainWindow::MainWindow(QWidget *parent)
@@ -115,6 +128,9 @@ MainWindow::MainWindow(QWidget *parent)
     aboutWidget = std::make_unique<AboutWidget>();
     noticeCenter = std::make_unique<NoticeCenterWidget>();
     NoticeCenterObject::instance();
+    for (QWidget *window : std::initializer_list<QWidget *> {
+             settingsWidget.get(), checkUpdateWidget.get(), aboutWidget.get(), noticeCenter.get() })
+        polishWhenShown(window);
     initFramelessHelper();
 
     ImSignalObject *hub = ImSignalObject::instance();

@@ -3,8 +3,11 @@
 // X server reports it to a client that watches the root window. Ours is pelrow signed in
 // through the demo account ("demoAutoLogin"), as a user who starts it again finds it (one
 // home folder, warmed by an untimed first start of each program); the peer is a QApplication
-// with one shown QWidget of the main window's size. The two take turns, each round in the
-// other order; prints every run, the medians and the ratio ours / peer.
+// with one shown QWidget of the main window's size. A third program, for reference only, is
+// that peer with the application attributes the launcher sets (a GL context shared by the
+// whole application, which Qt makes while it builds the application object): the part of
+// the gap that those attributes alone make. The programs take turns, each round in another
+// order; prints every run, the medians and the ratios to the peer.
 //
 //   bench_startup [--runs 11] [--client <pelrow>]
 
@@ -33,6 +36,7 @@ struct Program
 {
     QString name;
     QString path;
+    QByteArrayList arguments;
     QByteArray title; // of the window whose map ends the run
     QVector<double> seconds;
 };
@@ -98,7 +102,10 @@ double timeStart(xcb_connection_t *connection, const Program &program,
         free(event);
     QElapsedTimer clock;
     clock.start();
-    const pid_t pid = spawn({ QFile::encodeName(program.path) }, environment);
+    std::vector<QByteArray> argv { QFile::encodeName(program.path) };
+    for (const QByteArray &argument : program.arguments)
+        argv.push_back(argument);
+    const pid_t pid = spawn(argv, environment);
     double seconds = -1;
     pollfd watch { xcb_get_file_descriptor(connection), POLLIN, 0 };
     while (seconds < 0 && clock.elapsed() < 60000) {
@@ -189,10 +196,13 @@ int main(int argc, char *argv[])
     if (geteuid() == 0)
         environment.push_back("QTWEBENGINE_DISABLE_SANDBOX=1");
 
+    const QString bare = application.applicationDirPath() + "/bench_startup_bare";
     QList<Program> programs = {
-        { "ours (pelrow, demo sign-in)", client, "Pelrow", {} },
-        { "QApplication + QWidget",
-          application.applicationDirPath() + "/bench_startup_bare",
+        { "ours (pelrow, demo sign-in)", client, {}, "Pelrow", {} },
+        { "QApplication + QWidget", bare, {}, "bare", {} },
+        { "reference: the same with the launcher's GL attributes",
+          bare,
+          { "--client-attributes" },
           "bare",
           {} },
     };
@@ -226,7 +236,8 @@ int main(int argc, char *argv[])
     out << "\nexec to main window mapped, median of " << runs << " runs\n";
     for (const Program &program : programs)
         out << "  " << program.name << ": " << median(program.seconds) << " s\n";
-    out << "time ours/minimal window: " << median(programs[0].seconds) / median(programs[1].seconds)
-        << " (goal <= 1.5)\n";
+    const double peer = median(programs[1].seconds);
+    out << "time ours/minimal window: " << median(programs[0].seconds) / peer << " (goal <= 1.5)\n";
+    out << "time reference/minimal window: " << median(programs[2].seconds) / peer << "\n";
     return 0;
 }

@@ -47,7 +47,13 @@ SearchWidget::SearchWidget(QWidget *parent)
     m_edit->setObjectName("searchEdit");
     m_edit->setPlaceholderText(tr("Search contacts"));
     m_edit->setFixedHeight(30);
-    m_edit->setClearButtonEnabled(true);
+    // The clear button shows only while there is text. Making it looks its picture up in
+    // the desktop's icon theme, a search through the theme's folders, so it is made with
+    // the first text rather than with the page.
+    connect(m_edit, &QLineEdit::textChanged, this, [this](const QString &text) {
+        if (!text.isEmpty() && !m_edit->isClearButtonEnabled())
+            m_edit->setClearButtonEnabled(true);
+    });
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(15, 15, 15, 15);
     layout->addWidget(m_edit);

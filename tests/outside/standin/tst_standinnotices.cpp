@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -163,6 +164,31 @@ private slots:
         QVERIFY(noticeText().contains("Chen Wei"));
         QVERIFY(noticeText().contains("20002"));
         QVERIFY(Journal::contains("SearchWidget.openContact"));
+    }
+
+    // The field's clear button is there only while it holds text, and empties it.
+    void searchFieldClearButton()
+    {
+        QWidget page;
+        auto *search = new SearchWidget(&page);
+        page.resize(300, 460);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        auto *edit = search->findChild<QLineEdit *>();
+        auto clearButton = [edit]() -> QToolButton * {
+            const QList<QToolButton *> buttons = edit->findChildren<QToolButton *>();
+            for (QToolButton *button : buttons) {
+                if (button->isVisible())
+                    return button;
+            }
+            return nullptr;
+        };
+        QVERIFY(!clearButton());
+        QTest::keyClicks(edit, "Chen");
+        QTRY_VERIFY(clearButton());
+        QTest::mouseClick(clearButton(), Qt::LeftButton);
+        QTRY_COMPARE(edit->text(), QString());
+        QTRY_VERIFY(!clearButton());
     }
 };
 

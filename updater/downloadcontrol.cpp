@@ -61,6 +61,7 @@ bool DownloadControl::startDownload(QString url, QString filePath, int threadCou
             false);
         return false;
     }
+    Utils::reserveBlocks(*file, totalSize);
     threads.clear();
     qDebug() << "totalSize: " << totalSize;
 

@@ -15,7 +15,6 @@ namespace {
 // The reply holds at most this much unread data; the rest waits in the socket, so memory
 // stays bounded however large the range is.
 const qint64 replyBufferSize = 1024 * 1024;
-const qint64 chunkSize = 256 * 1024;
 
 // "bytes 5-9/10" gives 5 and 9; false when the header is absent or malformed.
 bool parseContentRange(const QByteArray &value, qint64 *first, qint64 *last)
@@ -102,6 +101,7 @@ void DownloadThread::downloadStart()
     reply->setReadBufferSize(replyBufferSize);
     answer = Answer::Unchecked;
     written = 0;
+    blockFill = 0;
     connect(reply, &QNetworkReply::downloadProgress, this, &DownloadThread::downloadProcess);
     connect(reply, &QNetworkReply::finished, this, &DownloadThread::downloadFinish);
     connect(reply, &QNetworkReply::errorOccurred, this, &DownloadThread::downloadError);
@@ -157,7 +157,7 @@ void DownloadThread::downloadFinish()
         failRange(tr("The server did not answer with the requested range"));
         return;
     }
-    if (!writeAvailable())
+    if (!writeAvailable() || !writeBlock())
         return;
     if (written != endPoint - startPoint) {
         failRange(tr("The server sent a range of the wrong length"));
@@ -233,23 +233,39 @@ bool DownloadThread::writeAvailable()
         return false;
     }
     const qint64 length = endPoint - startPoint;
-    QByteArray chunk;
+    if (block.isEmpty())
+        block.resize(int(kWriteBlockSize));
     while (reply->bytesAvailable() > 0) {
-        chunk.resize(int(qMin(chunkSize, reply->bytesAvailable())));
-        const qint64 got = reply->read(chunk.data(), chunk.size());
+        // A block ends at the file's next block boundary, so that after the range's first
+        // block every write is whole and aligned: the page cache takes those in large pieces,
+        // where the reply's chunks (misaligned by the answer's header) cost it a fifth more.
+        const qint64 blockEnd = ((startPoint + written) / kWriteBlockSize + 1) * kWriteBlockSize;
+        const qint64 room = blockEnd - (startPoint + written) - blockFill;
+        const qint64 got = reply->read(block.data() + blockFill, room);
         if (got <= 0)
             break;
-        if (written + got > length) {
+        if (written + blockFill + got > length) {
             failRange(tr("The server sent a range of the wrong length"));
             return false;
         }
-        if (!downloadFile->seek(startPoint + written)
-            || downloadFile->write(chunk.constData(), got) != got) {
-            failRange(tr("The download file cannot be written"));
+        blockFill += got;
+        if (got == room && !writeBlock())
             return false;
-        }
-        written += got;
     }
+    return true;
+}
+
+bool DownloadThread::writeBlock()
+{
+    if (blockFill == 0)
+        return true;
+    if (!downloadFile || !downloadFile->seek(startPoint + written)
+        || downloadFile->write(block.constData(), blockFill) != blockFill) {
+        failRange(tr("The download file cannot be written"));
+        return false;
+    }
+    written += blockFill;
+    blockFill = 0;
     return true;
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // One byte range of a ranged download: one GET with "Range: bytes=a-b" whose body is written
-// into the shared target file at the range's offset as it arrives. Redirects are followed per
-// range; a range that makes no progress over two consecutive 30 s checks is reported as an
-// unstable network. The answer must be 206 with exactly the range's bytes (or 200 with the
+// into the shared target file at the range's offset as it arrives, a block at a time (at most
+// kWriteBlockSize bytes of the range wait in memory before they are written). Redirects are
+// followed per range; a range that makes no progress over two consecutive 30 s checks is reported
+// as an unstable network. The answer must be 206 with exactly the range's bytes (or 200 with the
 // whole file when the range is the whole file); anything else is an error.
 //
 // A plain object of the thread that owns its DownloadControl (not a thread of its own);
@@ -27,6 +28,8 @@ class DownloadThread : public QObject
 public:
     // The stall check's interval.
     static constexpr int kStallIntervalMs = 30000;
+    // The most bytes of the range held in memory before they are written into the file.
+    static constexpr qint64 kWriteBlockSize = 256 * 1024;
 
     explicit DownloadThread(QObject *parent = nullptr);
 
@@ -60,6 +63,7 @@ private:
 
     Answer checkAnswer();
     bool writeAvailable();
+    bool writeBlock();
     void failRange(const QString &errorString);
     void releaseReply();
 
@@ -80,4 +84,6 @@ private:
 
     Answer answer = Answer::Unchecked;
     qint64 written = 0; // bytes of the current answer written into the file
+    QByteArray block; // the next bytes of the answer, written when it reaches its boundary
+    qint64 blockFill = 0;
 };

@@ -87,6 +87,9 @@ public:
     using FreeSpaceProbe = std::function<qint64(const QString &path)>;
     static void setFreeSpaceProbe(FreeSpaceProbe probe);
     static qint64 freeSpace(const QString &path);
+    // Gives the open `file` its disk blocks for its first `size` bytes at once, where the file
+    // system can; nothing changes where it cannot (the blocks are then found as it is written).
+    static void reserveBlocks(QFileDevice &file, qint64 size);
 
     // Process DPI handling, before the application object exists.
     static void setDpiAwareness();

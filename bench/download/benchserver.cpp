@@ -73,7 +73,13 @@ bool BenchNginx::start(const QString &workFolder, const QString &root)
         QFile file(conf);
         if (!file.open(QIODevice::WriteOnly))
             return false;
-        QTextStream(&file) << "worker_processes 2;\n"
+        // One worker's sendfile also carries the loopback's receive work, about 0.3 s of CPU
+        // per GiB: a worker that takes both connections of a two-connection download is the
+        // slowest part of the run. Without reuseport one worker accepted both in most runs;
+        // with it each worker has a listening socket of its own and the kernel spreads the
+        // connections over eight of them, so a client is rarely measured against half a
+        // server.
+        QTextStream(&file) << "worker_processes 8;\n"
                            << "daemon off;\n"
                            << "pid " << work.filePath("nginx.pid") << ";\n"
                            << "error_log " << work.filePath("error.log") << ";\n"
@@ -86,8 +92,8 @@ bool BenchNginx::start(const QString &workFolder, const QString &root)
                            << "  fastcgi_temp_path " << work.filePath("fastcgi") << ";\n"
                            << "  uwsgi_temp_path " << work.filePath("uwsgi") << ";\n"
                            << "  scgi_temp_path " << work.filePath("scgi") << ";\n"
-                           << "  server { listen 127.0.0.1:" << m_port << "; root " << root
-                           << "; }\n"
+                           << "  server { listen 127.0.0.1:" << m_port << " reuseport; root "
+                           << root << "; }\n"
                            << "}\n";
     }
     m_process.setProcessChannelMode(QProcess::ForwardedChannels);

@@ -115,6 +115,7 @@ int main(int argc, char *argv[])
             if (fileMd5(target) != expectedMd5) {
                 out << tool.name << " wrote a wrong file\n";
                 status = 1;
+                continue; // a wrong file is no throughput
             }
             const double gib = size / double(1 << 30);
             tool.throughput.append(sizeMiB / m.wallSeconds);

@@ -107,6 +107,10 @@ void TestDownloadControl::splitsIntoRanges_data()
     QTest::newRow("3 ranges") << 100000 << 3
                               << QStringList { "bytes=0-33332", "bytes=33333-66665",
                                                "bytes=66666-99999" };
+    // Ranges that start between the file's write blocks and span several of them.
+    QTest::newRow("3 ranges over write blocks")
+        << 1000000 << 3
+        << QStringList { "bytes=0-333332", "bytes=333333-666665", "bytes=666666-999999" };
 }
 
 void TestDownloadControl::splitsIntoRanges()
@@ -166,21 +170,28 @@ void TestDownloadControl::splitsIntoRanges()
 
 void TestDownloadControl::writesRangesAsTheyArrive()
 {
+    // Each range sends a little more than one write block and hangs: what arrived beyond the
+    // block that may still wait in memory is already at its offset.
+    const int block = int(DownloadThread::kWriteBlockSize);
+    const int half = block + 10;
+    const int sent = block + 3;
     HttpTestServer server;
     QVERIFY(server.start());
     HttpTestServer::Resource stalling;
-    stalling.content = "0123456789";
-    stalling.stallAfter = 3;
+    stalling.content = sample(2 * half);
+    stalling.stallAfter = sent;
     server.setResource("/slow", stalling);
     const QString path = m_dir.filePath("slow");
 
     auto *control = new DownloadControl;
     QVERIFY(control->startDownload(server.url("/slow").toString(), path, 2));
-    // Both ranges have sent 3 bytes and hang: what arrived is already at its offset.
-    QTRY_COMPARE(UpdateFixture::readFile(path),
-                 QByteArray("012\0\0"
-                            "567\0\0",
-                            10));
+    const QByteArray &content = stalling.content;
+    QTRY_VERIFY([&]() {
+        const QByteArray file = UpdateFixture::readFile(path);
+        return file.size() == content.size()
+            && file.left(sent - block) == content.left(sent - block)
+            && file.mid(half, sent - block) == content.mid(half, sent - block);
+    }());
     delete control;
 }
 

@@ -19,9 +19,13 @@ bool jpegCut(const QByteArray &data)
     if (!data.startsWith("\xFF\xD8"))
         return false;
     // What trails the end marker does not matter; a thumbnail's marker lies before the last
-    // scan.
-    const int lastScan = data.lastIndexOf("\xFF\xDA");
-    return lastScan < 0 || data.indexOf("\xFF\xD9", lastScan) < 0;
+    // scan. Searched from the end, where both markers lie: a photograph's scan data is
+    // megabytes long.
+    const int lastEnd = data.lastIndexOf("\xFF\xD9");
+    if (lastEnd < 0)
+        return true;
+    // A scan that starts after the last end marker has no end; a file without scan is cut too.
+    return data.indexOf("\xFF\xDA", lastEnd) >= 0 || data.indexOf("\xFF\xDA") < 0;
 }
 
 bool jpegFileCut(const QString &path)

@@ -24,24 +24,21 @@ QString folder(const QString &pattern)
     return path;
 }
 
-// The same writer for the size check and the saved file, so that the 4 MiB rule holds for
-// the bytes that are uploaded.
-bool writeImage(const QPixmap &image, QIODevice *device, const QString &format)
-{
-    QImageWriter writer(device, format.toLatin1());
-    // Optimised Huffman tables cost one more pass over the coefficients and change no pixel;
-    // other encoders ignore the option.
-    writer.setOptimizedWrite(true);
-    return writer.write(image.toImage());
-}
-
-qint64 encodedSize(const QPixmap &image, const QString &format)
+// The one encoding of an image in the homework rules: the size check measures it and the
+// upload sends it, so the 4 MiB rule holds for the bytes that leave. Empty when the format
+// has no encoder.
+QByteArray encode(const QPixmap &image, const QString &format)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    writeImage(image, &buffer, format);
-    return bytes.size();
+    QImageWriter writer(&buffer, format.toLatin1());
+    // Optimised Huffman tables cost one more pass over the coefficients and change no pixel;
+    // other encoders ignore the option.
+    writer.setOptimizedWrite(true);
+    if (!writer.write(image.toImage()))
+        bytes.clear();
+    return bytes;
 }
 
 // The size the side rule gives an image of size (w, h).
@@ -65,24 +62,26 @@ QSize sideTarget(int w, int h)
     }
     return target;
 }
-} // namespace
-
-QPixmap HomeworkUtils::adjustHomworkImage(QPixmap image, QString format)
+// The side rule, then the encoding loop. Gives the image that passed and, in `encoded`, its
+// encoding that passed. On a pixmap, whose format is the one every image is encoded from
+// (a 16-bit PNG, for one, as 8 bits a channel).
+QPixmap shrink(QPixmap image, const QString &format, QByteArray *encoded)
 {
     const QSize target = sideTarget(image.width(), image.height());
     if (target != image.size())
         image = image.scaled(target, Qt::KeepAspectRatio, Qt::SmoothTransformation);
 
     for (;;) {
-        const qint64 size = encodedSize(image, format);
-        if (size <= kEncodedLimit)
+        *encoded = encode(image, format);
+        if (encoded->size() <= kEncodedLimit)
             return image;
-        qInfo() << "--------------homework image compress size" << size;
+        qInfo() << "--------------homework image compress size" << encoded->size();
         image = image.scaledToWidth(int(image.width() * kShrinkFactor), Qt::SmoothTransformation);
     }
 }
 
-QPixmap HomeworkUtils::loadHomeworkImage(const QString &path, const QString &format)
+// The image file as the side rule sizes it, before the encoding loop.
+QImage loadReduced(const QString &path)
 {
     QImageReader reader(path);
     reader.setAutoTransform(true);
@@ -90,7 +89,7 @@ QPixmap HomeworkUtils::loadHomeworkImage(const QString &path, const QString &for
     // The rule looks at the image as it is shown, the decoder reads it as it is stored.
     const bool turned = reader.transformation() & QImageIOHandler::TransformationRotate90;
     const QSize shown = turned ? stored.transposed() : stored;
-    // The size that the smooth scaling of adjustHomworkImage gives the full image.
+    // The size that the smooth scaling of the side rule gives the full image.
     const QSize fitted
         = shown.scaled(sideTarget(shown.width(), shown.height()), Qt::KeepAspectRatio);
     if (reader.format() == "jpeg" && stored.isValid() && fitted != shown) {
@@ -108,24 +107,46 @@ QPixmap HomeworkUtils::loadHomeworkImage(const QString &path, const QString &for
             reader.setScaledSize(stored / scale);
     }
     QImage image = reader.read();
-    if (image.isNull())
-        return QPixmap();
     // The full size of the rule, not the rule applied again to the reduced size, whose
     // rounding may differ by a pixel.
-    if (image.size() != fitted && fitted.isValid())
+    if (!image.isNull() && image.size() != fitted && fitted.isValid())
         image = image.scaled(fitted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return image;
+}
+} // namespace
+
+QPixmap HomeworkUtils::adjustHomworkImage(QPixmap image, QString format)
+{
+    QByteArray encoded;
+    return shrink(std::move(image), format, &encoded);
+}
+
+QPixmap HomeworkUtils::loadHomeworkImage(const QString &path, const QString &format)
+{
+    QImage image = loadReduced(path);
+    if (image.isNull())
+        return QPixmap();
     return adjustHomworkImage(QPixmap::fromImage(std::move(image)), format);
 }
 
-bool HomeworkUtils::saveHomeworkImage(const QPixmap &image, const QString &path,
-                                      const QString &format)
+QByteArray HomeworkUtils::encodeHomeworkImage(const QString &path, const QString &format)
 {
-    if (image.isNull())
+    QImage image = loadReduced(path);
+    QByteArray encoded;
+    // The image goes as soon as it is encoded.
+    if (!image.isNull())
+        shrink(QPixmap::fromImage(std::move(image)), format, &encoded);
+    return encoded;
+}
+
+bool HomeworkUtils::saveHomeworkImage(const QByteArray &encoded, const QString &path)
+{
+    if (encoded.isEmpty())
         return false;
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    if (!writeImage(image, &file, format)) {
+    if (file.write(encoded) != encoded.size() || !file.flush()) {
         file.close();
         file.remove();
         return false;

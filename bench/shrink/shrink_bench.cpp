@@ -1,6 +1,7 @@
 // The image road before a homework upload over 20 photo-like 4000 x 3000 JPEGs, each tool one
 // process per file, the tools taking turns round by round:
-//   ours             load reduced by the decoder, adjustHomworkImage, save (the upload loop);
+//   ours             load reduced by the decoder, the rule, the bytes of its size check saved
+//                    (the upload loop);
 //   previous road    the whole image decoded, adjustHomworkImage, save (what ours replaced);
 //   plain QImage     QImage load, scaled, save;
 //   convert (expert) ImageMagick as one would set it up for this job: the decoder told the

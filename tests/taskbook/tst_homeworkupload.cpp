@@ -175,7 +175,9 @@ private slots:
         Fixture::writeFile(picture("large.jpg"), photo(QSize(2500, 1875)));
         Fixture::writeFile(picture("vga.jpg"), photo(QSize(640, 480)));
         Fixture::writeFile(picture("mid.jpg"), photo(QSize(1200, 900)));
-        Fixture::writeFile(picture("big.jpg"), photo(QSize(4000, 3000)));
+        const QByteArray big = photo(QSize(4000, 3000));
+        Fixture::writeFile(picture("big.jpg"), big);
+        Fixture::writeFile(picture("cutbig.jpg"), big + whole.left(whole.size() * 3 / 5));
         Fixture::writeFile(picture("noise.jpg"), noiseStrip());
         FileChooser::setListChooser([this](const FileChooser::Request &request) {
             ++picks;
@@ -254,13 +256,14 @@ private slots:
         QTest::addColumn<QString>("file");
         QTest::newRow("no image") << "unreadable.jpg";
         QTest::newRow("cut jpeg") << "cut.jpg";
+        QTest::newRow("cut behind") << "cutbig.jpg"; // a whole photo, a cut one behind it
     }
     void unreadableFileEndsTheBatch()
     {
         QFETCH(QString, file);
         HomeworkWidget *widget = openList();
         pick({ file });
-        if (file == "cut.jpg")
+        if (file.startsWith("cut"))
             QTest::ignoreMessage(QtInfoMsg,
                                  qPrintable("homework image cut short: " + picture(file)));
         QTest::ignoreMessage(QtInfoMsg, "homework image save failed");

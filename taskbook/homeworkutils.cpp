@@ -1,5 +1,7 @@
 #include "homeworkutils.h"
 
+#include "jpegreducer.h"
+
 #include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
@@ -80,38 +82,74 @@ QPixmap shrink(QPixmap image, const QString &format, QByteArray *encoded)
     }
 }
 
+// How a picked file is brought to the size of the side rule: the size it is shown at, the
+// size the rule gives it, and the halving scale of the JPEG decoder that gets closest to
+// that from above (1 for none).
+struct Reduction
+{
+    QSize stored;
+    bool turned = false; // stored a quarter turn from how it is shown
+    QSize fitted;
+    int scale = 1;
+};
+
+Reduction reductionOf(QImageReader &reader)
+{
+    Reduction r;
+    r.stored = reader.size();
+    // The rule looks at the image as it is shown, the decoder reads it as it is stored.
+    r.turned = reader.transformation() & QImageIOHandler::TransformationRotate90;
+    const QSize shown = r.turned ? r.stored.transposed() : r.stored;
+    // The size that the smooth scaling of the side rule gives the full image.
+    r.fitted = shown.scaled(sideTarget(shown.width(), shown.height()), Qt::KeepAspectRatio);
+    if (reader.format() == "jpeg" && r.stored.isValid() && r.fitted != shown) {
+        // Only the halving scales: they are the decoder's fast ones, and its 6/8 and 7/8
+        // scales leave a picture that differs visibly from the smooth scaling of the whole.
+        // A size that the scale divides exactly is what the decoder gives, so nothing is
+        // scaled in between.
+        const QSize floor = r.turned ? r.fitted.transposed() : r.fitted;
+        r.scale = 8;
+        while (r.scale > 1
+               && (r.stored.width() / r.scale < floor.width()
+                   || r.stored.height() / r.scale < floor.height()))
+            r.scale /= 2;
+    }
+    return r;
+}
+
 // The image file as the side rule sizes it, before the encoding loop.
 QImage loadReduced(const QString &path)
 {
     QImageReader reader(path);
     reader.setAutoTransform(true);
-    const QSize stored = reader.size();
-    // The rule looks at the image as it is shown, the decoder reads it as it is stored.
-    const bool turned = reader.transformation() & QImageIOHandler::TransformationRotate90;
-    const QSize shown = turned ? stored.transposed() : stored;
-    // The size that the smooth scaling of the side rule gives the full image.
-    const QSize fitted
-        = shown.scaled(sideTarget(shown.width(), shown.height()), Qt::KeepAspectRatio);
-    if (reader.format() == "jpeg" && stored.isValid() && fitted != shown) {
-        // Only the halving scales: they are the decoder's fast ones, and its 6/8 and 7/8
-        // scales leave a picture that differs visibly from the smooth scaling of the whole.
-        // A size that the scale divides exactly is what the decoder gives, so nothing is
-        // scaled in between.
-        const QSize floor = turned ? fitted.transposed() : fitted;
-        int scale = 8;
-        while (
-            scale > 1
-            && (stored.width() / scale < floor.width() || stored.height() / scale < floor.height()))
-            scale /= 2;
-        if (scale > 1)
-            reader.setScaledSize(stored / scale);
-    }
+    const Reduction r = reductionOf(reader);
+    if (r.scale > 1)
+        reader.setScaledSize(r.stored / r.scale);
     QImage image = reader.read();
     // The full size of the rule, not the rule applied again to the reduced size, whose
     // rounding may differ by a pixel.
-    if (!image.isNull() && image.size() != fitted && fitted.isValid())
-        image = image.scaled(fitted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    if (!image.isNull() && image.size() != r.fitted && r.fitted.isValid())
+        image = image.scaled(r.fitted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     return image;
+}
+
+// A photograph that the rule only reduces, written as JPEG, is reduced while it is decoded
+// and never held whole (JpegReducer); empty for any other file, or when that encoding does
+// not pass the 4 MiB check at once, which the ordinary road then repeats round by round.
+QByteArray encodeWhileDecoding(const QString &path, const QString &format)
+{
+    if (format.compare("jpg", Qt::CaseInsensitive) != 0
+        && format.compare("jpeg", Qt::CaseInsensitive) != 0)
+        return QByteArray();
+    QImageReader reader(path);
+    reader.setAutoTransform(true);
+    const Reduction r = reductionOf(reader);
+    if (reader.format() != "jpeg" || r.turned
+        || reader.transformation() != QImageIOHandler::TransformationNone || !r.fitted.isValid()
+        || r.fitted == r.stored)
+        return QByteArray();
+    const QByteArray encoded = JpegReducer::encode(path, r.scale, r.fitted);
+    return encoded.size() <= kEncodedLimit ? encoded : QByteArray();
 }
 } // namespace
 
@@ -131,6 +169,9 @@ QPixmap HomeworkUtils::loadHomeworkImage(const QString &path, const QString &for
 
 QByteArray HomeworkUtils::encodeHomeworkImage(const QString &path, const QString &format)
 {
+    const QByteArray reduced = encodeWhileDecoding(path, format);
+    if (!reduced.isEmpty())
+        return reduced;
     QImage image = loadReduced(path);
     QByteArray encoded;
     // The image goes as soon as it is encoded.

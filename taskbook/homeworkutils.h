@@ -30,7 +30,9 @@ public:
     // The file to upload for the image file at `path`: the encoding in `format` of the image
     // loadHomeworkImage gives, the very bytes that passed the 4 MiB check, at the encoder's
     // default quality; a JPEG has optimised Huffman tables (a smaller file, the same pixels).
-    // Empty when the file is no readable image or the format has no encoder.
+    // A JPEG photograph that the rule only reduces and that is written as JPEG is scaled row
+    // by row while it is decoded, on two threads, and never held whole; the pixels are the
+    // same. Empty when the file is no readable image or the format has no encoder.
     static QByteArray encodeHomeworkImage(const QString &path, const QString &format);
 
     // Writes `encoded` as the file `path`. False, and no file left, when `encoded` is empty

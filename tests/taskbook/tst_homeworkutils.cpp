@@ -265,6 +265,50 @@ private slots:
         QVERIFY2(db >= 40, qPrintable(QString::number(db)));
     }
 
+    // A photograph that the rule only reduces is reduced while it is decoded and never held
+    // whole; its pixels are those of the road that decodes it reduced into an image and
+    // scales that smoothly.
+    void reducedWhileDecodingAsTheImageRoad_data()
+    {
+        QTest::addColumn<QSize>("stored");
+        QTest::addColumn<int>("orientation");
+        // clang-format off
+        //                               stored              orientation
+        QTest::newRow("4000x3000")    << QSize(4000, 3000) << 0;
+        QTest::newRow("4032x3024")    << QSize(4032, 3024) << 0;
+        QTest::newRow("4001x3001")    << QSize(4001, 3001) << 0;
+        QTest::newRow("8000x6000")    << QSize(8000, 6000) << 0;
+        QTest::newRow("2100x1575")    << QSize(2100, 1575) << 0;
+        QTest::newRow("2500x8000")    << QSize(2500, 8000) << 0;
+        QTest::newRow("3000x4000")    << QSize(3000, 4000) << 0;
+        QTest::newRow("turned")       << QSize(4000, 3000) << 6;
+        QTest::newRow("below limit")  << QSize(1600, 1200) << 0;
+        // clang-format on
+    }
+    void reducedWhileDecodingAsTheImageRoad()
+    {
+        QFETCH(QSize, stored);
+        QFETCH(int, orientation);
+        const quint32 seed = QRandomGenerator::global()->generate();
+        qInfo() << "photo seed" << seed;
+        const QString path = TestEnv::home() + "/photo.jpg";
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(jpegWithOrientation(photo(stored, seed), orientation));
+        file.close();
+
+        QByteArray road;
+        QBuffer buffer(&road);
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter writer(&buffer, "jpg");
+        writer.setOptimizedWrite(true);
+        QVERIFY(writer.write(HomeworkUtils::loadHomeworkImage(path, "jpg").toImage()));
+        const QImage expected = QImage::fromData(road);
+        const QImage reduced = QImage::fromData(HomeworkUtils::encodeHomeworkImage(path, "jpg"));
+        QCOMPARE(reduced.size(), expected.size());
+        QCOMPARE(reduced, expected);
+    }
+
     void unreadableFileLoadsNull()
     {
         const QString path = TestEnv::home() + "/broken.jpg";

@@ -64,10 +64,11 @@ QSize sideTarget(int w, int h)
     }
     return target;
 }
-// The side rule, then the encoding loop. Gives the image that passed and, in `encoded`, its
-// encoding that passed. On a pixmap, whose format is the one every image is encoded from
-// (a 16-bit PNG, for one, as 8 bits a channel).
-QPixmap shrink(QPixmap image, const QString &format, QByteArray *encoded)
+// The side rule, then the encoding loop, on `image` in place: no second reference keeps an
+// earlier size alive while the next is made. Leaves in `encoded` the encoding that passed.
+// On a pixmap, whose format is the one every image is encoded from (a 16-bit PNG, for one,
+// as 8 bits a channel).
+void shrink(QPixmap &image, const QString &format, QByteArray *encoded)
 {
     const QSize target = sideTarget(image.width(), image.height());
     if (target != image.size())
@@ -76,7 +77,7 @@ QPixmap shrink(QPixmap image, const QString &format, QByteArray *encoded)
     for (;;) {
         *encoded = encode(image, format);
         if (encoded->size() <= kEncodedLimit)
-            return image;
+            return;
         qInfo() << "--------------homework image compress size" << encoded->size();
         image = image.scaledToWidth(int(image.width() * kShrinkFactor), Qt::SmoothTransformation);
     }
@@ -156,7 +157,8 @@ QByteArray encodeWhileDecoding(const QString &path, const QString &format)
 QPixmap HomeworkUtils::adjustHomworkImage(QPixmap image, QString format)
 {
     QByteArray encoded;
-    return shrink(std::move(image), format, &encoded);
+    shrink(image, format, &encoded);
+    return image;
 }
 
 QPixmap HomeworkUtils::loadHomeworkImage(const QString &path, const QString &format)
@@ -169,15 +171,15 @@ QPixmap HomeworkUtils::loadHomeworkImage(const QString &path, const QString &for
 
 QByteArray HomeworkUtils::encodeHomeworkImage(const QString &path, const QString &format)
 {
-    const QByteArray reduced = encodeWhileDecoding(path, format);
-    if (!reduced.isEmpty())
-        return reduced;
+    QByteArray encoded = encodeWhileDecoding(path, format);
+    if (!encoded.isEmpty())
+        return encoded;
     QImage image = loadReduced(path);
-    QByteArray encoded;
-    // The image goes as soon as it is encoded.
-    if (!image.isNull())
-        shrink(QPixmap::fromImage(std::move(image)), format, &encoded);
-    return encoded;
+    if (image.isNull())
+        return encoded;
+    QPixmap pixmap = QPixmap::fromImage(std::move(image));
+    shrink(pixmap, format, &encoded);
+    return encoded; // the pixmap goes with the return, on the calling thread
 }
 
 bool HomeworkUtils::saveHomeworkImage(const QByteArray &encoded, const QString &path)

@@ -1,7 +1,7 @@
 // bench_shrink_run ours|full|plain <image> <output>: one image on its way to an upload.
-//   ours:  HomeworkUtils::encodeHomeworkImage (decoded reduced, the rule, one encoding) and
-//          saveHomeworkImage of those bytes, with the file's suffix, as the page upload loop
-//          and the editor do;
+//   ours:  HomeworkUtils::encodeHomeworkImage (a photo scaled while it is decoded and encoded
+//          on a second thread, the rule, one encoding) and saveHomeworkImage of those bytes,
+//          with the file's suffix, as the page upload loop and the editor do;
 //   full:  the road before the decoder reduced JPEGs: corekit's loader (the whole image),
 //          HomeworkUtils::adjustHomworkImage, QPixmap::save at the default quality;
 //   plain: QImage load, scaled to fit 1920 x 1920 (smooth), save.

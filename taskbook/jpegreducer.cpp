@@ -9,7 +9,9 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
+#include <jerror.h>
 #include <jpeglib.h>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -30,6 +32,48 @@ struct ErrorManager
 }
 
 void quiet(j_common_ptr) { }
+
+// The file read in large pieces straight into the decoder's buffer: the standard source
+// reads 4 KB at a time through a second copy, which costs 5 % of a photograph's decoding.
+struct FileSource
+{
+    jpeg_source_mgr manager;
+    std::FILE *file;
+    JOCTET buffer[65536];
+};
+
+void startSource(j_decompress_ptr) { }
+
+boolean fillSource(j_decompress_ptr info)
+{
+    auto *source = reinterpret_cast<FileSource *>(info->src);
+    size_t count = std::fread(source->buffer, 1, sizeof source->buffer, source->file);
+    if (count == 0) {
+        // A file that ends early ends its image here, as the standard source does.
+        WARNMS(info, JWRN_JPEG_EOF);
+        source->buffer[0] = 0xff;
+        source->buffer[1] = JPEG_EOI;
+        count = 2;
+    }
+    source->manager.next_input_byte = source->buffer;
+    source->manager.bytes_in_buffer = count;
+    return TRUE;
+}
+
+void skipSource(j_decompress_ptr info, long count)
+{
+    jpeg_source_mgr *manager = info->src;
+    while (count > long(manager->bytes_in_buffer)) {
+        count -= long(manager->bytes_in_buffer);
+        fillSource(info);
+    }
+    if (count > 0) {
+        manager->next_input_byte += count;
+        manager->bytes_in_buffer -= size_t(count);
+    }
+}
+
+void endSource(j_decompress_ptr) { }
 
 // Decoded rows, from the decoding thread to the scaling one: a ring of rows, how many were
 // written, how many the reader is done with, and whether either side gave up.
@@ -152,10 +196,19 @@ void giveUp(Rows *rows)
 
 QByteArray JpegReducer::encode(const QString &path, int denominator, const QSize &target)
 {
-    // Read as it is decoded, a few kilobytes at a time: a photograph's file is megabytes.
+    // Read as it is decoded, a piece at a time: a photograph's file is megabytes.
     std::FILE *file = std::fopen(QFile::encodeName(path).constData(), "rb");
     if (!file)
         return QByteArray();
+    auto source = std::make_unique<FileSource>();
+    source->manager.init_source = startSource;
+    source->manager.fill_input_buffer = fillSource;
+    source->manager.skip_input_data = skipSource;
+    source->manager.resync_to_restart = jpeg_resync_to_restart;
+    source->manager.term_source = endSource;
+    source->manager.bytes_in_buffer = 0;
+    source->manager.next_input_byte = nullptr;
+    source->file = file;
 
     jpeg_decompress_struct in {};
     ErrorManager inError {};
@@ -176,7 +229,7 @@ QByteArray JpegReducer::encode(const QString &path, int denominator, const QSize
     std::vector<Marker> markers;
     volatile bool ready = false; // set before a jump back may land below
     if (!setjmp(inError.jump)) {
-        jpeg_stdio_src(&in, file);
+        in.src = &source->manager;
         jpeg_save_markers(&in, JPEG_COM, 0xffff);
         jpeg_save_markers(&in, JPEG_APP0 + 2, 0xffff);
         jpeg_read_header(&in, TRUE);

@@ -272,29 +272,33 @@ private slots:
     {
         QTest::addColumn<QSize>("stored");
         QTest::addColumn<int>("orientation");
+        QTest::addColumn<bool>("cut");
         // clang-format off
-        //                               stored              orientation
-        QTest::newRow("4000x3000")    << QSize(4000, 3000) << 0;
-        QTest::newRow("4032x3024")    << QSize(4032, 3024) << 0;
-        QTest::newRow("4001x3001")    << QSize(4001, 3001) << 0;
-        QTest::newRow("8000x6000")    << QSize(8000, 6000) << 0;
-        QTest::newRow("2100x1575")    << QSize(2100, 1575) << 0;
-        QTest::newRow("2500x8000")    << QSize(2500, 8000) << 0;
-        QTest::newRow("3000x4000")    << QSize(3000, 4000) << 0;
-        QTest::newRow("turned")       << QSize(4000, 3000) << 6;
-        QTest::newRow("below limit")  << QSize(1600, 1200) << 0;
+        //                               stored              orientation cut
+        QTest::newRow("4000x3000")    << QSize(4000, 3000) << 0 << false;
+        QTest::newRow("4032x3024")    << QSize(4032, 3024) << 0 << false;
+        QTest::newRow("4001x3001")    << QSize(4001, 3001) << 0 << false;
+        QTest::newRow("8000x6000")    << QSize(8000, 6000) << 0 << false;
+        QTest::newRow("2100x1575")    << QSize(2100, 1575) << 0 << false;
+        QTest::newRow("2500x8000")    << QSize(2500, 8000) << 0 << false;
+        QTest::newRow("3000x4000")    << QSize(3000, 4000) << 0 << false;
+        QTest::newRow("turned")       << QSize(4000, 3000) << 6 << false;
+        QTest::newRow("below limit")  << QSize(1600, 1200) << 0 << false;
+        QTest::newRow("cut short")    << QSize(4000, 3000) << 0 << true;
         // clang-format on
     }
     void reducedWhileDecodingAsTheImageRoad()
     {
         QFETCH(QSize, stored);
         QFETCH(int, orientation);
+        QFETCH(bool, cut);
         const quint32 seed = QRandomGenerator::global()->generate();
         qInfo() << "photo seed" << seed;
         const QString path = TestEnv::home() + "/photo.jpg";
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(jpegWithOrientation(photo(stored, seed), orientation));
+        const QByteArray bytes = jpegWithOrientation(photo(stored, seed), orientation);
+        file.write(cut ? bytes.left(bytes.size() * 3 / 5) : bytes);
         file.close();
 
         QByteArray road;

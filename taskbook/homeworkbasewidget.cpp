@@ -45,7 +45,7 @@ HomeworkBaseWidget::HomeworkBaseWidget(QWidget *parent)
     , layout(new QVBoxLayout(this))
     , webView(new VunWebView(this))
     , engine(VunEngine::WebProxyEngine::createInstance(this))
-    , watcher(new QFutureWatcher<QPixmap>(this))
+    , watcher(new QFutureWatcher<QByteArray>(this))
 {
     setObjectName(QStringLiteral("HomeworkBaseWidget"));
     layout->setSpacing(0);
@@ -56,7 +56,7 @@ HomeworkBaseWidget::HomeworkBaseWidget(QWidget *parent)
             &HomeworkBaseWidget::uploadHomeworkImageSlot);
     connect(this, &HomeworkBaseWidget::signalUploadHomeworkImage, this,
             &HomeworkBaseWidget::uploadHomeworkImage);
-    connect(watcher, &QFutureWatcher<QPixmap>::finished, this,
+    connect(watcher, &QFutureWatcher<QByteArray>::finished, this,
             &HomeworkBaseWidget::adjustPixmapfinish);
     initLoadingWidget();
 }

@@ -25,15 +25,16 @@
 //
 // The subclass creates and registers the bridge. The widget owns its view, gateway engine,
 // watcher, spinner and timer; preview windows are independent top-level windows. GUI thread;
-// only the shrink of one image runs on Qt's global pool, holding nothing but the file's path.
+// only the shrink of one image runs on Qt's global pool, holding nothing but the file's path;
+// it hands back the encoding that passed the size check, which is the file that is sent.
 
 #include "taskbookexport.h"
 
+#include <QByteArray>
 #include <QFutureWatcher>
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QPixmap>
 #include <QStringList>
 #include <QWidget>
 
@@ -134,7 +135,7 @@ private:
     int index = 0;
     QStringList results;
     QString tempPath;
-    QFutureWatcher<QPixmap> *watcher;
+    QFutureWatcher<QByteArray> *watcher; // the shrunk image's encoding, as it is uploaded
     WaitingSpinnerWidget *spinner = nullptr;
     QTimer *spinnerTimer = nullptr;
 };

@@ -126,9 +126,9 @@ void HomeworkBaseWidget::uploadHomeworkImage()
         // unreadable file instead of up to the service.
         if (ImageCheck::jpegFileCut(path)) {
             qInfo().noquote() << "homework image cut short:" << path;
-            return QPixmap();
+            return QByteArray();
         }
-        return HomeworkUtils::loadHomeworkImage(path, HomeworkUtils::getFileSuffix(path));
+        return HomeworkUtils::encodeHomeworkImage(path, HomeworkUtils::getFileSuffix(path));
     }));
     startLoading(tr("Uploading"));
 }
@@ -137,12 +137,13 @@ void HomeworkBaseWidget::adjustPixmapfinish()
 {
     if (batch != Batch::Shrinking)
         return;
-    const QPixmap image = watcher->result();
+    // The bytes the size check measured: encoding the image again would only repeat them.
+    const QByteArray encoded = watcher->result();
     const QString suffix = HomeworkUtils::getFileSuffix(files.at(index));
     const QString path = QStringLiteral("%1/%2.%3")
                              .arg(HomeworkUtils::getHomeworkTempFilesDir(),
                                   QUuid::createUuid().toString(QUuid::WithBraces), suffix);
-    if (!HomeworkUtils::saveHomeworkImage(image, path, suffix)) {
+    if (!HomeworkUtils::saveHomeworkImage(encoded, path)) {
         qInfo() << "homework image save failed";
         stopLoading();
         endBatch();

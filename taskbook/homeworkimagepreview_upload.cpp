@@ -32,9 +32,9 @@ void HomeworkImagePreview::finishBtnSlot()
             qInfo() << "homework image save failed";
             return;
         }
-        const QPixmap image = HomeworkUtils::loadHomeworkImage(drawn, suffix);
         const QString shrunk = tempName(suffix);
-        if (!HomeworkUtils::saveHomeworkImage(image, shrunk, suffix)) {
+        if (!HomeworkUtils::saveHomeworkImage(HomeworkUtils::encodeHomeworkImage(drawn, suffix),
+                                              shrunk)) {
             qInfo() << "homework image save failed";
             return;
         }

@@ -1,5 +1,7 @@
 #include "homeworkutils.h"
 
+#include "jpegreducer.h"
+
 #include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
@@ -24,24 +26,21 @@ QString folder(const QString &pattern)
     return path;
 }
 
-// The same writer for the size check and the saved file, so that the 4 MiB rule holds for
-// the bytes that are uploaded.
-bool writeImage(const QPixmap &image, QIODevice *device, const QString &format)
-{
-    QImageWriter writer(device, format.toLatin1());
-    // Optimised Huffman tables cost one more pass over the coefficients and change no pixel;
-    // other encoders ignore the option.
-    writer.setOptimizedWrite(true);
-    return writer.write(image.toImage());
-}
-
-qint64 encodedSize(const QPixmap &image, const QString &format)
+// The one encoding of an image in the homework rules: the size check measures it and the
+// upload sends it, so the 4 MiB rule holds for the bytes that leave. Empty when the format
+// has no encoder.
+QByteArray encode(const QPixmap &image, const QString &format)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    writeImage(image, &buffer, format);
-    return bytes.size();
+    QImageWriter writer(&buffer, format.toLatin1());
+    // Optimised Huffman tables cost one more pass over the coefficients and change no pixel;
+    // other encoders ignore the option.
+    writer.setOptimizedWrite(true);
+    if (!writer.write(image.toImage()))
+        bytes.clear();
+    return bytes;
 }
 
 // The size the side rule gives an image of size (w, h).
@@ -65,67 +64,132 @@ QSize sideTarget(int w, int h)
     }
     return target;
 }
-} // namespace
-
-QPixmap HomeworkUtils::adjustHomworkImage(QPixmap image, QString format)
+// The side rule, then the encoding loop, on `image` in place: no second reference keeps an
+// earlier size alive while the next is made. Leaves in `encoded` the encoding that passed.
+// On a pixmap, whose format is the one every image is encoded from (a 16-bit PNG, for one,
+// as 8 bits a channel).
+void shrink(QPixmap &image, const QString &format, QByteArray *encoded)
 {
     const QSize target = sideTarget(image.width(), image.height());
     if (target != image.size())
         image = image.scaled(target, Qt::KeepAspectRatio, Qt::SmoothTransformation);
 
     for (;;) {
-        const qint64 size = encodedSize(image, format);
-        if (size <= kEncodedLimit)
-            return image;
-        qInfo() << "--------------homework image compress size" << size;
+        *encoded = encode(image, format);
+        if (encoded->size() <= kEncodedLimit)
+            return;
+        qInfo() << "--------------homework image compress size" << encoded->size();
         image = image.scaledToWidth(int(image.width() * kShrinkFactor), Qt::SmoothTransformation);
     }
 }
 
-QPixmap HomeworkUtils::loadHomeworkImage(const QString &path, const QString &format)
+// How a picked file is brought to the size of the side rule: the size it is shown at, the
+// size the rule gives it, and the halving scale of the JPEG decoder that gets closest to
+// that from above (1 for none).
+struct Reduction
 {
-    QImageReader reader(path);
-    reader.setAutoTransform(true);
-    const QSize stored = reader.size();
+    QSize stored;
+    bool turned = false; // stored a quarter turn from how it is shown
+    QSize fitted;
+    int scale = 1;
+};
+
+Reduction reductionOf(QImageReader &reader)
+{
+    Reduction r;
+    r.stored = reader.size();
     // The rule looks at the image as it is shown, the decoder reads it as it is stored.
-    const bool turned = reader.transformation() & QImageIOHandler::TransformationRotate90;
-    const QSize shown = turned ? stored.transposed() : stored;
-    // The size that the smooth scaling of adjustHomworkImage gives the full image.
-    const QSize fitted
-        = shown.scaled(sideTarget(shown.width(), shown.height()), Qt::KeepAspectRatio);
-    if (reader.format() == "jpeg" && stored.isValid() && fitted != shown) {
+    r.turned = reader.transformation() & QImageIOHandler::TransformationRotate90;
+    const QSize shown = r.turned ? r.stored.transposed() : r.stored;
+    // The size that the smooth scaling of the side rule gives the full image.
+    r.fitted = shown.scaled(sideTarget(shown.width(), shown.height()), Qt::KeepAspectRatio);
+    if (reader.format() == "jpeg" && r.stored.isValid() && r.fitted != shown) {
         // Only the halving scales: they are the decoder's fast ones, and its 6/8 and 7/8
         // scales leave a picture that differs visibly from the smooth scaling of the whole.
         // A size that the scale divides exactly is what the decoder gives, so nothing is
         // scaled in between.
-        const QSize floor = turned ? fitted.transposed() : fitted;
-        int scale = 8;
-        while (
-            scale > 1
-            && (stored.width() / scale < floor.width() || stored.height() / scale < floor.height()))
-            scale /= 2;
-        if (scale > 1)
-            reader.setScaledSize(stored / scale);
+        const QSize floor = r.turned ? r.fitted.transposed() : r.fitted;
+        r.scale = 8;
+        while (r.scale > 1
+               && (r.stored.width() / r.scale < floor.width()
+                   || r.stored.height() / r.scale < floor.height()))
+            r.scale /= 2;
     }
+    return r;
+}
+
+// The image file as the side rule sizes it, before the encoding loop.
+QImage loadReduced(const QString &path)
+{
+    QImageReader reader(path);
+    reader.setAutoTransform(true);
+    const Reduction r = reductionOf(reader);
+    if (r.scale > 1)
+        reader.setScaledSize(r.stored / r.scale);
     QImage image = reader.read();
-    if (image.isNull())
-        return QPixmap();
     // The full size of the rule, not the rule applied again to the reduced size, whose
     // rounding may differ by a pixel.
-    if (image.size() != fitted && fitted.isValid())
-        image = image.scaled(fitted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    if (!image.isNull() && image.size() != r.fitted && r.fitted.isValid())
+        image = image.scaled(r.fitted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return image;
+}
+
+// A photograph that the rule only reduces, written as JPEG, is reduced while it is decoded
+// and never held whole (JpegReducer); empty for any other file, or when that encoding does
+// not pass the 4 MiB check at once, which the ordinary road then repeats round by round.
+QByteArray encodeWhileDecoding(const QString &path, const QString &format)
+{
+    if (format.compare("jpg", Qt::CaseInsensitive) != 0
+        && format.compare("jpeg", Qt::CaseInsensitive) != 0)
+        return QByteArray();
+    QImageReader reader(path);
+    reader.setAutoTransform(true);
+    const Reduction r = reductionOf(reader);
+    if (reader.format() != "jpeg" || r.turned
+        || reader.transformation() != QImageIOHandler::TransformationNone || !r.fitted.isValid()
+        || r.fitted == r.stored)
+        return QByteArray();
+    const QByteArray encoded = JpegReducer::encode(path, r.scale, r.fitted);
+    return encoded.size() <= kEncodedLimit ? encoded : QByteArray();
+}
+} // namespace
+
+QPixmap HomeworkUtils::adjustHomworkImage(QPixmap image, QString format)
+{
+    QByteArray encoded;
+    shrink(image, format, &encoded);
+    return image;
+}
+
+QPixmap HomeworkUtils::loadHomeworkImage(const QString &path, const QString &format)
+{
+    QImage image = loadReduced(path);
+    if (image.isNull())
+        return QPixmap();
     return adjustHomworkImage(QPixmap::fromImage(std::move(image)), format);
 }
 
-bool HomeworkUtils::saveHomeworkImage(const QPixmap &image, const QString &path,
-                                      const QString &format)
+QByteArray HomeworkUtils::encodeHomeworkImage(const QString &path, const QString &format)
 {
+    QByteArray encoded = encodeWhileDecoding(path, format);
+    if (!encoded.isEmpty())
+        return encoded;
+    QImage image = loadReduced(path);
     if (image.isNull())
+        return encoded;
+    QPixmap pixmap = QPixmap::fromImage(std::move(image));
+    shrink(pixmap, format, &encoded);
+    return encoded; // the pixmap goes with the return, on the calling thread
+}
+
+bool HomeworkUtils::saveHomeworkImage(const QByteArray &encoded, const QString &path)
+{
+    if (encoded.isEmpty())
         return false;
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    if (!writeImage(image, &file, format)) {
+    if (file.write(encoded) != encoded.size() || !file.flush()) {
         file.close();
         file.remove();
         return false;

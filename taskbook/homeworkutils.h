@@ -5,6 +5,7 @@
 
 #include "taskbookexport.h"
 
+#include <QByteArray>
 #include <QPixmap>
 #include <QString>
 
@@ -26,9 +27,17 @@ public:
     // when the file is no readable image.
     static QPixmap loadHomeworkImage(const QString &path, const QString &format);
 
-    // Writes `image` to `path` in `format` at the encoder's default quality; a JPEG gets
-    // optimised Huffman tables (a smaller file, the same pixels). False when not written.
-    static bool saveHomeworkImage(const QPixmap &image, const QString &path, const QString &format);
+    // The file to upload for the image file at `path`: the encoding in `format` of the image
+    // loadHomeworkImage gives, the very bytes that passed the 4 MiB check, at the encoder's
+    // default quality; a JPEG has optimised Huffman tables (a smaller file, the same pixels).
+    // A JPEG photograph that the rule only reduces and that is written as JPEG is scaled row
+    // by row while it is decoded, on two threads, and never held whole; the pixels are the
+    // same. Empty when the file is no readable image or the format has no encoder.
+    static QByteArray encodeHomeworkImage(const QString &path, const QString &format);
+
+    // Writes `encoded` as the file `path`. False, and no file left, when `encoded` is empty
+    // or the write fails.
+    static bool saveHomeworkImage(const QByteArray &encoded, const QString &path);
 
     // AppData + "/homework" and AppData + "/homework/temp", in native separators, created
     // when missing.

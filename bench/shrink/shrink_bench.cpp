@@ -1,6 +1,8 @@
 // The image road before a homework upload over 20 photo-like 4000 x 3000 JPEGs, each tool one
 // process per file, the tools taking turns round by round:
-//   ours             load reduced by the decoder, adjustHomworkImage, save (the upload loop);
+//   ours             the upload loop's road: a photo decoded at a halving scale, scaled as its
+//                    rows arrive and encoded beside that on a second thread, the bytes of the
+//                    size check saved;
 //   previous road    the whole image decoded, adjustHomworkImage, save (what ours replaced);
 //   plain QImage     QImage load, scaled, save;
 //   convert (expert) ImageMagick as one would set it up for this job: the decoder told the

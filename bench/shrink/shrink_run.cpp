@@ -1,6 +1,7 @@
 // bench_shrink_run ours|full|plain <image> <output>: one image on its way to an upload.
-//   ours:  HomeworkUtils::loadHomeworkImage and saveHomeworkImage with the file's suffix, as
-//          the page upload loop and the editor do;
+//   ours:  HomeworkUtils::encodeHomeworkImage (a photo scaled while it is decoded and encoded
+//          on a second thread, the rule, one encoding) and saveHomeworkImage of those bytes,
+//          with the file's suffix, as the page upload loop and the editor do;
 //   full:  the road before the decoder reduced JPEGs: corekit's loader (the whole image),
 //          HomeworkUtils::adjustHomworkImage, QPixmap::save at the default quality;
 //   plain: QImage load, scaled to fit 1920 x 1920 (smooth), save.
@@ -11,6 +12,7 @@
 
 #include <QGuiApplication>
 #include <QImage>
+#include <QImageReader>
 #include <QTextStream>
 
 namespace {
@@ -31,10 +33,10 @@ int main(int argc, char *argv[])
     const QString suffix = HomeworkUtils::getFileSuffix(input);
     QSize size;
     if (mode == "ours") {
-        const QPixmap image = HomeworkUtils::loadHomeworkImage(input, suffix);
-        if (!HomeworkUtils::saveHomeworkImage(image, output, suffix))
+        if (!HomeworkUtils::saveHomeworkImage(HomeworkUtils::encodeHomeworkImage(input, suffix),
+                                              output))
             return 1;
-        size = image.size();
+        size = QImageReader(output).size(); // from the header: the road is measured, not a check
     } else if (mode == "full") {
         const QPixmap image
             = HomeworkUtils::adjustHomworkImage(VunUtils::loadFromPath(input), suffix);

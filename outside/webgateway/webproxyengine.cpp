@@ -96,10 +96,15 @@ bool WebProxyEngine::postUpload(const QByteArray &data, const QString &fileName,
 
     QNetworkRequest request(QUrl(CoreEngine::instance()->getServerUrl() + "/homework/upload"));
     request.setTransferTimeout(kTransferTimeoutMs);
-    QNetworkReply *reply = network()->post(request, multi);
+    // Each upload on a connection of its own. On a kept connection the access manager writes
+    // the request's head and its body separately, with Nagle's rule on, so the body waited
+    // for the server's delayed acknowledgement of the head (40 ms on Linux, up to 200 ms on
+    // Windows) on every upload after the first; a new connection is acknowledged at once.
+    auto *uploads = new QNetworkAccessManager(this);
+    QNetworkReply *reply = uploads->post(request, multi);
     multi->setParent(reply);
-    connect(reply, &QNetworkReply::finished, this, [this, reply, filePath] {
-        reply->deleteLater();
+    connect(reply, &QNetworkReply::finished, this, [this, reply, uploads, filePath] {
+        uploads->deleteLater(); // and the reply with it
         const int error = int(reply->error());
         QJsonObject answer;
         int errorNo = 0;

@@ -9,6 +9,7 @@
 #include "widgetkit/waitingspinnerwidget.h"
 
 #include <QPushButton>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThreadPool>
@@ -66,6 +67,20 @@ QByteArray photo(const QSize &size)
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "jpg", 90);
+    return bytes;
+}
+
+// A strip of noise that the side rule keeps and whose JPEG stays above 4 MiB.
+QByteArray noiseStrip()
+{
+    QImage image(1000, 9000, QImage::Format_RGB32);
+    QRandomGenerator random(17);
+    for (int y = 0; y < image.height(); ++y)
+        random.fillRange(reinterpret_cast<quint32 *>(image.scanLine(y)), image.width());
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "jpg", 92);
     return bytes;
 }
 
@@ -160,7 +175,10 @@ private slots:
         Fixture::writeFile(picture("large.jpg"), photo(QSize(2500, 1875)));
         Fixture::writeFile(picture("vga.jpg"), photo(QSize(640, 480)));
         Fixture::writeFile(picture("mid.jpg"), photo(QSize(1200, 900)));
-        Fixture::writeFile(picture("big.jpg"), photo(QSize(4000, 3000)));
+        const QByteArray big = photo(QSize(4000, 3000));
+        Fixture::writeFile(picture("big.jpg"), big);
+        Fixture::writeFile(picture("cutbig.jpg"), big + whole.left(whole.size() * 3 / 5));
+        Fixture::writeFile(picture("noise.jpg"), noiseStrip());
         FileChooser::setListChooser([this](const FileChooser::Request &request) {
             ++picks;
             Q_ASSERT(request.kind == FileChooser::Kind::OpenImages);
@@ -238,13 +256,14 @@ private slots:
         QTest::addColumn<QString>("file");
         QTest::newRow("no image") << "unreadable.jpg";
         QTest::newRow("cut jpeg") << "cut.jpg";
+        QTest::newRow("cut behind") << "cutbig.jpg"; // a whole photo, a cut one behind it
     }
     void unreadableFileEndsTheBatch()
     {
         QFETCH(QString, file);
         HomeworkWidget *widget = openList();
         pick({ file });
-        if (file == "cut.jpg")
+        if (file.startsWith("cut"))
             QTest::ignoreMessage(QtInfoMsg,
                                  qPrintable("homework image cut short: " + picture(file)));
         QTest::ignoreMessage(QtInfoMsg, "homework image save failed");
@@ -288,6 +307,20 @@ private slots:
         }
         QCOMPARE(busyAtUpload, 3); // each upload began only after the previous answer
         QCOMPARE(widget->batchState(), HomeworkBaseWidget::Batch::Idle);
+    }
+
+    // A photo whose encoding is above 4 MiB after the side rule goes up as the encoding loop
+    // leaves it: within the limit, narrower, and the very file the homework folder keeps.
+    void encodingAboveTheLimitGoesUpWithin()
+    {
+        HomeworkWidget *widget = openList();
+        pick({ "noise.jpg" });
+        eval(widget->getWebView(), "hw.imgsUpload('{\"max\":1}', 'up')");
+        QTRY_COMPARE_WITH_TIMEOUT(calls(widget->getWebView()).size(), 1, 30000);
+        const QByteArray file = Fixture::filePart(uploads().at(0).body);
+        QVERIFY2(file.size() <= 4194304, qPrintable(QString::number(file.size())));
+        QVERIFY(QImage::fromData(file).width() < 1000);
+        QCOMPARE(Fixture::readFile(Fixture::homework() + "/sub/d0/n0.jpg"), file);
     }
 
     // A failed upload ends the batch with the gateway's text and no answer; what was

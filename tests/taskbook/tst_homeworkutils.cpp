@@ -265,6 +265,54 @@ private slots:
         QVERIFY2(db >= 40, qPrintable(QString::number(db)));
     }
 
+    // A photograph that the rule only reduces is reduced while it is decoded and never held
+    // whole; its pixels are those of the road that decodes it reduced into an image and
+    // scales that smoothly.
+    void reducedWhileDecodingAsTheImageRoad_data()
+    {
+        QTest::addColumn<QSize>("stored");
+        QTest::addColumn<int>("orientation");
+        QTest::addColumn<bool>("cut");
+        // clang-format off
+        //                               stored              orientation cut
+        QTest::newRow("4000x3000")    << QSize(4000, 3000) << 0 << false;
+        QTest::newRow("4032x3024")    << QSize(4032, 3024) << 0 << false;
+        QTest::newRow("4001x3001")    << QSize(4001, 3001) << 0 << false;
+        QTest::newRow("8000x6000")    << QSize(8000, 6000) << 0 << false;
+        QTest::newRow("2100x1575")    << QSize(2100, 1575) << 0 << false;
+        QTest::newRow("2500x8000")    << QSize(2500, 8000) << 0 << false;
+        QTest::newRow("3000x4000")    << QSize(3000, 4000) << 0 << false;
+        QTest::newRow("turned")       << QSize(4000, 3000) << 6 << false;
+        QTest::newRow("below limit")  << QSize(1600, 1200) << 0 << false;
+        QTest::newRow("cut short")    << QSize(4000, 3000) << 0 << true;
+        // clang-format on
+    }
+    void reducedWhileDecodingAsTheImageRoad()
+    {
+        QFETCH(QSize, stored);
+        QFETCH(int, orientation);
+        QFETCH(bool, cut);
+        const quint32 seed = QRandomGenerator::global()->generate();
+        qInfo() << "photo seed" << seed;
+        const QString path = TestEnv::home() + "/photo.jpg";
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        const QByteArray bytes = jpegWithOrientation(photo(stored, seed), orientation);
+        file.write(cut ? bytes.left(bytes.size() * 3 / 5) : bytes);
+        file.close();
+
+        QByteArray road;
+        QBuffer buffer(&road);
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter writer(&buffer, "jpg");
+        writer.setOptimizedWrite(true);
+        QVERIFY(writer.write(HomeworkUtils::loadHomeworkImage(path, "jpg").toImage()));
+        const QImage expected = QImage::fromData(road);
+        const QImage reduced = QImage::fromData(HomeworkUtils::encodeHomeworkImage(path, "jpg"));
+        QCOMPARE(reduced.size(), expected.size());
+        QCOMPARE(reduced, expected);
+    }
+
     void unreadableFileLoadsNull()
     {
         const QString path = TestEnv::home() + "/broken.jpg";
@@ -276,24 +324,109 @@ private slots:
         QVERIFY(HomeworkUtils::loadHomeworkImage(TestEnv::home() + "/missing.jpg", "jpg").isNull());
     }
 
-    // Optimised Huffman tables make the file smaller and leave every pixel as it was.
-    void savedJpegIsOptimised()
+    // The file for upload is the encoding that the size check measured: for a JPEG one with
+    // optimised Huffman tables, smaller than a plain save and with every pixel as it was.
+    void encodedJpegIsOptimised()
     {
-        const QPixmap image = QPixmap::fromImage(photo(QSize(1200, 900), 7));
+        const QImage image = photo(QSize(1200, 900), 7);
+        const QString source = TestEnv::home() + "/source.png";
         const QString plain = TestEnv::home() + "/plain.jpg";
-        const QString saved = TestEnv::home() + "/saved.jpg";
+        QVERIFY(image.save(source));
         QVERIFY(image.save(plain, "jpg"));
-        QVERIFY(HomeworkUtils::saveHomeworkImage(image, saved, "jpg"));
-        QVERIFY2(QFileInfo(saved).size() < QFileInfo(plain).size() * 0.97,
-                 qPrintable(QStringLiteral("%1 vs %2")
-                                .arg(QFileInfo(saved).size())
-                                .arg(QFileInfo(plain).size())));
-        QCOMPARE(QImage(saved), QImage(plain));
-        QVERIFY(HomeworkUtils::saveHomeworkImage(image, TestEnv::home() + "/saved.png", "png"));
-        QCOMPARE(QImage(TestEnv::home() + "/saved.png").size(), image.size());
-        QVERIFY(!HomeworkUtils::saveHomeworkImage(QPixmap(), TestEnv::home() + "/n.jpg", "jpg"));
-        QVERIFY(!HomeworkUtils::saveHomeworkImage(image, TestEnv::home() + "/n.x", "nosuch"));
-        QVERIFY(!QFileInfo::exists(TestEnv::home() + "/n.x"));
+        const QByteArray encoded = HomeworkUtils::encodeHomeworkImage(source, "jpg");
+        QVERIFY2(encoded.size() < QFileInfo(plain).size() * 0.97,
+                 qPrintable(
+                     QStringLiteral("%1 vs %2").arg(encoded.size()).arg(QFileInfo(plain).size())));
+        QCOMPARE(QImage::fromData(encoded), QImage(plain));
+
+        const QString saved = TestEnv::home() + "/saved.jpg";
+        QVERIFY(HomeworkUtils::saveHomeworkImage(encoded, saved));
+        QFile file(saved);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), encoded);
+        QCOMPARE(QImage::fromData(HomeworkUtils::encodeHomeworkImage(source, "png")), image);
+        QVERIFY(HomeworkUtils::encodeHomeworkImage(source, "nosuch").isEmpty());
+        QVERIFY(
+            HomeworkUtils::encodeHomeworkImage(TestEnv::home() + "/missing.png", "png").isEmpty());
+        QVERIFY(!HomeworkUtils::saveHomeworkImage(QByteArray(), TestEnv::home() + "/n.jpg"));
+        QVERIFY(!QFileInfo::exists(TestEnv::home() + "/n.jpg"));
+        QVERIFY(!HomeworkUtils::saveHomeworkImage(encoded, TestEnv::home() + "/none/n.jpg"));
+    }
+
+    // The bytes for upload are the file that the rule's image saved gives, also for images
+    // that a pixmap holds in another format than the decoder's (16 bits a channel, alpha).
+    void encodedAsTheAdjustedPixmapSaves_data()
+    {
+        QTest::addColumn<int>("format");
+        // clang-format off
+        //                         format
+        QTest::newRow("16 bits") << int(QImage::Format_RGBX64);
+        QTest::newRow("alpha")   << int(QImage::Format_ARGB32);
+        // clang-format on
+    }
+    void encodedAsTheAdjustedPixmapSaves()
+    {
+        QFETCH(int, format);
+        QImage image = photo(QSize(2400, 300), 3).convertToFormat(QImage::Format(format));
+        if (image.hasAlphaChannel()) {
+            for (int y = 0; y < image.height(); ++y) {
+                auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+                for (int x = 0; x < image.width(); ++x)
+                    line[x] = (line[x] & 0xffffffu) | (uint(x % 256) << 24);
+            }
+        }
+        const QString path = TestEnv::home() + "/deep.png";
+        QVERIFY(image.save(path));
+        QCOMPARE(QImageReader(path).imageFormat(), image.format());
+
+        QByteArray saved;
+        QBuffer buffer(&saved);
+        buffer.open(QIODevice::WriteOnly);
+        QVERIFY(HomeworkUtils::adjustHomworkImage(QPixmap(path), "png").save(&buffer, "png"));
+        QCOMPARE(HomeworkUtils::encodeHomeworkImage(path, "png"), saved);
+    }
+
+    // An image whose encoding is above 4 MiB at the size the side rule leaves: the bytes
+    // for upload come from the last round of the loop, within the limit, of the image the
+    // loop ends with.
+    void encodingAboveTheLimitLoops_data()
+    {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<bool>("noise");
+        // clang-format off
+        //                        format  noise
+        QTest::newRow("pgm")   << "pgm" << false;
+        QTest::newRow("jpeg")  << "jpg" << true;
+        // clang-format on
+    }
+    void encodingAboveTheLimitLoops()
+    {
+        QFETCH(QString, format);
+        QFETCH(bool, noise);
+        // A strip that the side rule keeps.
+        QImage image(1000, 9000, noise ? QImage::Format_RGB32 : QImage::Format_Grayscale8);
+        image.fill(90);
+        if (noise) {
+            const quint32 seed = QRandomGenerator::global()->generate();
+            qInfo() << "noise seed" << seed;
+            QRandomGenerator random(seed);
+            for (int y = 0; y < image.height(); ++y)
+                random.fillRange(reinterpret_cast<quint32 *>(image.scanLine(y)), image.width());
+        }
+        const QString path = TestEnv::home() + "/strip." + format;
+        QVERIFY(image.save(path, nullptr, 92));
+        g_messages.clear();
+
+        const QByteArray encoded = HomeworkUtils::encodeHomeworkImage(path, format);
+        const int rounds = g_messages.size();
+        QVERIFY(rounds >= 1);
+        if (!noise)
+            QCOMPARE(rounds, 4);
+        int width = 1000;
+        for (int i = 0; i < rounds; ++i)
+            width = int(width * 0.9);
+        QVERIFY2(encoded.size() <= 4194304, qPrintable(QString::number(encoded.size())));
+        QCOMPARE(QImage::fromData(encoded).width(), width);
     }
 
     void fileSuffix_data()

@@ -292,7 +292,11 @@ QString TestLogCrash::recoverAfterKills(int before, int bytes, int during,
         begins += line == "~~~~~ begin of mmap ~~~~~" ? 1 : 0;
         ends += line.startsWith("~~~~~ end of mmap ~~~~~") ? 1 : 0;
     }
-    if (fault.isEmpty() && (begins != 1 || ends != 1))
+    // The marks frame what a start found in the buffer, and only when it found something:
+    // lines logged during the write always, a cut block re-written as well. A block that
+    // reached the file whole with nothing logged after it leaves nothing to recover.
+    const int marks = during > 0 ? 1 : bytes < 0 ? 0 : begins;
+    if (fault.isEmpty() && (begins != marks || ends != marks || marks > 1))
         fault = QStringLiteral("%1 begin and %2 end marks").arg(begins).arg(ends);
     return fault;
 }

@@ -24,14 +24,18 @@ struct ErrorManager
 {
     jpeg_error_mgr manager;
     std::jmp_buf jump;
+
+    // The manager for a decoder's or encoder's `err`: fatal errors jump, messages stay quiet.
+    jpeg_error_mgr *install()
+    {
+        jpeg_std_error(&manager);
+        manager.error_exit = [](j_common_ptr info) {
+            std::longjmp(reinterpret_cast<ErrorManager *>(info->err)->jump, 1);
+        };
+        manager.output_message = [](j_common_ptr) {};
+        return &manager;
+    }
 };
-
-[[noreturn]] void leave(j_common_ptr info)
-{
-    std::longjmp(reinterpret_cast<ErrorManager *>(info->err)->jump, 1);
-}
-
-void quiet(j_common_ptr) { }
 
 // The file read in large pieces straight into the decoder's buffer: the standard source
 // reads 4 KB at a time through a second copy, which costs 5 % of a photograph's decoding.
@@ -212,15 +216,11 @@ QByteArray JpegReducer::encode(const QString &path, int denominator, const QSize
 
     jpeg_decompress_struct in {};
     ErrorManager inError {};
-    in.err = jpeg_std_error(&inError.manager);
-    inError.manager.error_exit = leave;
-    inError.manager.output_message = quiet;
+    in.err = inError.install();
     jpeg_create_decompress(&in);
     jpeg_compress_struct out {};
     ErrorManager outError {};
-    out.err = jpeg_std_error(&outError.manager);
-    outError.manager.error_exit = leave;
-    outError.manager.output_message = quiet;
+    out.err = outError.install();
     jpeg_create_compress(&out);
     Output encoded;
 

@@ -6,6 +6,7 @@
 #include "corekit/vunsettings.h"
 #include "journal.h"
 #include "logonkit.h"
+#include "pages/leftmenuitemdelegate.h"
 #include "pages/leftmenumodel.h"
 #include "pages/settingswidget.h"
 #include "pages/settingswidgetleftmenu.h"
@@ -20,6 +21,7 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
@@ -159,6 +161,36 @@ private slots:
             QCOMPARE(model->data(model->index(row), 257), QVariant(true));
         // Shown without being marked read.
         QVERIFY(!NewFeatureTips::instance()->isHaveRead("settings", "general"));
+    }
+
+    // The dot never covers its label: a label too long for the room before the dot ends
+    // before it. The band around the dot is painted the same with the label as without one.
+    void dotLeavesItsLabelReadable_data()
+    {
+        QTest::addColumn<bool>("selected");
+        QTest::newRow("selected") << true;
+        QTest::newRow("not selected") << false;
+    }
+
+    void dotLeavesItsLabelReadable()
+    {
+        QFETCH(bool, selected);
+        LeftMenuModel model;
+        model.addItem(QStringLiteral("Repair Helper and more"), selected, true);
+        model.addItem(QString(), selected, true);
+        LeftMenuItemDelegate delegate;
+        QStyleOptionViewItem option;
+        option.rect = QRect(QPoint(0, 0), QSize(160, 48));
+        const auto paint = [&](int row) {
+            QImage image(option.rect.size(), QImage::Format_RGB32);
+            QPainter painter(&image);
+            delegate.paint(&painter, option, model.index(row));
+            return image;
+        };
+        const QImage labelled = paint(0), bare = paint(1);
+        const QRect band(100, 0, 60, 48); // from a little before the dot to the row's end
+        QCOMPARE(labelled.copy(band), bare.copy(band));
+        QVERIFY(labelled.copy(0, 0, 100, 48) != bare.copy(0, 0, 100, 48)); // the label shows
     }
 
     void controlsLoad_data()

@@ -1,7 +1,8 @@
 #pragma once
-// widgetkit: the client's shared widgets (message box, web view and bridge, title bar,
-// buttons, frameless-window helper, emoticon packages, dialog frame, busy indicator, short
-// pop-up messages). One header per class below.
+// widgetkit: the client's shared widgets (message box, title bar, buttons, frameless-window
+// helper, emoticon packages, dialog frame, busy indicator, short pop-up messages). One
+// header per class below. The web view, its page and bridge (widgetkit/vunweb*.h) are the
+// widgetkitweb library's.
 
 #include "widgetkit/chattextedit.h"
 #include "widgetkit/emotemanager.h"
@@ -19,7 +20,4 @@
 #include "widgetkit/vunplaintextlabel.h"
 #include "widgetkit/vunpopupbutton.h"
 #include "widgetkit/vuntitlebar.h"
-#include "widgetkit/vunwebbridge.h"
-#include "widgetkit/vunwebpage.h"
-#include "widgetkit/vunwebview.h"
 #include "widgetkit/waitingspinnerwidget.h"

@@ -5,6 +5,7 @@
 #include "pages/imclouddisktabwidget.h"
 #include "pages/meetingmainwidget.h"
 #include "peoplepanel.h"
+#include "webparts.h"
 
 ImStackedWidget::ImStackedWidget(QWidget *parent)
     : QStackedWidget(parent)
@@ -15,6 +16,11 @@ ImStackedWidget::ImStackedWidget(QWidget *parent)
     , meetingWidget(new MeetingMainWidget(this))
 {
     setObjectName("imStackedWidget");
+    courseWidget->setHomeworkListMaker(
+        [](QWidget *parent, const QString &courseId, const QString &role) -> QWidget * {
+            const WebParts *parts = webParts();
+            return parts ? parts->makeHomeworkList(parent, courseId, role) : nullptr;
+        });
     addWidget(meetingWidget);
     addWidget(cloudDiskWidget);
     addWidget(messageWidget);

@@ -5,7 +5,6 @@
 #include "corekit.h"
 #include "enginecore.h"
 #include "extensionsystem.h"
-#include "homeworksubwidget.h"
 #include "imstackedwidget.h"
 #include "leftbar.h"
 #include "lessonengine.h"
@@ -13,8 +12,6 @@
 #include "mediadevices.h"
 #include "pages/aboutwidget.h"
 #include "pages/checkupdatewidget.h"
-#include "pages/financecenterwidget.h"
-#include "pages/helpcenterwidget.h"
 #include "pages/settingswidget.h"
 #include "peopleengine.h"
 #include "processstarter.h"
@@ -25,6 +22,7 @@
 #include "talkengine.h"
 #include "thememessagebox.h"
 #include "webgateway.h"
+#include "webparts.h"
 #include "widgetkit.h"
 
 #include <QApplication>
@@ -186,11 +184,6 @@ MainWindow::MainWindow(QWidget *parent)
             &GammaRampSetter::enableEyeSheildMode);
     if (VunSettings::instance()->getEyeCareModeFlag())
         gammaRamp.enableEyeSheildMode(true);
-}
-
-HelpCenterWidget *MainWindow::helpCenterWindow() const
-{
-    return helpCenter;
 }
 
 MainWindow::~MainWindow()
@@ -715,7 +708,10 @@ void MainWindow::changeEvent(QEvent *event)
 void MainWindow::openHomeworkSubWidget(const QString &url, const QSize &size)
 {
     // The sub-page window is modal and deletes itself when it closes: no pointer is kept.
-    auto *subWidget = new HomeworkSubWidget(url, size, nullptr);
+    const WebParts *parts = webParts();
+    if (!parts)
+        return;
+    QWidget *subWidget = parts->makeHomeworkSubWidget(url, size);
     const QPoint centre = geometry().center();
     subWidget->move(centre.x() - subWidget->width() / 2, centre.y() - subWidget->height() / 2);
     subWidget->show();

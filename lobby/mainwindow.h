@@ -42,9 +42,7 @@ class AboutWidget;
 class AudioPlayer;
 class CheckUpdateWidget;
 class ClusterInfoDrawerWidget;
-class FinanceCenterWidget;
 class FramelessHelper;
-class HelpCenterWidget;
 class ImStackedWidget;
 class LeftBar;
 class NoticeCenterWidget;
@@ -86,8 +84,9 @@ public:
     ReconnectWidget *reconnectBanner() const { return reconnectWidget; }
     LeftBar *leftColumn() const { return leftBar; }
     NoticeCenterWidget *noticeCenterWindow() const { return noticeCenter.get(); }
-    HelpCenterWidget *helpCenterWindow() const;
-    FinanceCenterWidget *financeCenterWindow() const;
+    // The help and finance centre windows (web library, webparts.h) while they exist.
+    QWidget *helpCenterWindow() const { return helpCenter; }
+    QWidget *financeCenterWindow() const { return financeCenter; }
     FramelessHelper *frameHelper() const { return framelessHelper; }
     bool isHideToTray() const { return hideToTray; }
 
@@ -219,8 +218,8 @@ private:
     std::unique_ptr<AboutWidget> aboutWidget;
     std::unique_ptr<CheckUpdateWidget> checkUpdateWidget;
     // Deletes itself when closed; a window still open goes with this one.
-    QPointer<HelpCenterWidget> helpCenter;
-    QPointer<FinanceCenterWidget> financeCenter;
+    QPointer<QWidget> helpCenter;
+    QPointer<QWidget> financeCenter;
     ImStackedWidget *stackedWidget = nullptr;
     ClusterInfoDrawerWidget *drawer = nullptr;
     QHBoxLayout *centralLayout = nullptr;

@@ -11,8 +11,6 @@
 #include "pages/aboutwidget.h"
 #include "pages/checkupdatewidget.h"
 #include "pages/componydefsettingdialog.h"
-#include "pages/financecenterwidget.h"
-#include "pages/helpcenterwidget.h"
 #include "pages/openregisterinstitutionpage.h"
 #include "pages/settingswidget.h"
 #include "peopleengine.h"
@@ -25,6 +23,7 @@
 #include "systemtray.h"
 #include "thememessagebox.h"
 #include "urlopener.h"
+#include "webparts.h"
 #include "widgetkit.h"
 
 #include <QCoreApplication>
@@ -111,11 +110,6 @@ QPoint keptInside(const QPoint &point, const QSize &size, const QRect &area)
 void openUrlWorker(const QString &text)
 {
     UrlOpener::open(QUrl(text, QUrl::TolerantMode));
-}
-
-FinanceCenterWidget *MainWindow::financeCenterWindow() const
-{
-    return financeCenter;
 }
 
 // ---- the two menus
@@ -215,7 +209,10 @@ void MainWindow::aboutQuorvel()
 void MainWindow::openHelpCenter()
 {
     if (!helpCenter) {
-        helpCenter = new HelpCenterWidget;
+        const WebParts *parts = webParts();
+        if (!parts)
+            return;
+        helpCenter = parts->makeHelpCenter();
         helpCenter->move(window()->geometry().center() - helpCenter->rect().center());
     }
     helpCenter->show();
@@ -329,8 +326,11 @@ void MainWindow::myMoney()
         poolJobs.keep(QtConcurrent::run(openUrlWorker, VunUtils::genQuorvelUrl(2)));
         return;
     }
+    const WebParts *parts = webParts();
+    if (!parts)
+        return;
     delete financeCenter.data();
-    financeCenter = new FinanceCenterWidget;
+    financeCenter = parts->makeFinanceCenter();
     placeOnFirstShow(financeCenter, this);
     financeCenter->show();
     financeCenter->raise();

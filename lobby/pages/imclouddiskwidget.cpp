@@ -1,13 +1,13 @@
 #include "imclouddiskwidget.h"
 
-#include "imcloudwebbridge.h"
-#include "widgetkit/vunwebpage.h"
-#include "widgetkit/vunwebview.h"
+#include "clouddiskview.h"
+#include "webparts.h"
 #include "widgetkit/waitingspinnerwidget.h"
 
 #include <QDebug>
 #include <QEvent>
 #include <QTimer>
+#include <QUrl>
 #include <QVBoxLayout>
 
 using VunEngine::CoreEngine;
@@ -16,7 +16,6 @@ ImCloudDiskWidget::ImCloudDiskWidget(QWidget *parent)
     : QWidget(parent)
     , spinner(nullptr)
     , loadTimer(new QTimer(this))
-    , bridge(nullptr)
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -42,9 +41,11 @@ ImCloudDiskWidget::ImCloudDiskWidget(QWidget *parent)
     QMetaObject::invokeMethod(this, &ImCloudDiskWidget::watchFirstFrame, Qt::QueuedConnection);
 }
 
+ImCloudDiskWidget::~ImCloudDiskWidget() = default;
+
 void ImCloudDiskWidget::watchFirstFrame()
 {
-    if (webView)
+    if (web)
         return;
     QWidget *top = window();
     if (top->isVisible() && top != this) {
@@ -69,24 +70,22 @@ bool ImCloudDiskWidget::eventFilter(QObject *watched, QEvent *event)
 
 VunWebView *ImCloudDiskWidget::view()
 {
-    if (webView)
-        return webView;
+    if (web)
+        return web->view();
     if (watchedWindow) {
         watchedWindow->removeEventFilter(this);
         watchedWindow.clear();
     }
-    webView = new VunWebView(this);
-    webView->webPage()->setOpenLinkPolicy(VunWebPage::ForeignOutside);
-    bridge = new ImCloudWebBridge(webView, this);
-    webView->registerObject(bridge, "myCloudDiskWindow");
-    connect(webView, &VunWebView::signalPageLoadFinished, this, &ImCloudDiskWidget::pageLoadFinish);
-    layout()->addWidget(webView);
+    const WebParts *parts = webParts();
+    if (!parts)
+        return nullptr;
+    web.reset(parts->makeCloudDiskView(this));
     spinner->raise();
     if (pageWanted) {
         pageWanted = false;
         loadPage();
     }
-    return webView;
+    return web->view();
 }
 
 void ImCloudDiskWidget::setLoadTimeout(int ms)
@@ -97,7 +96,7 @@ void ImCloudDiskWidget::setLoadTimeout(int ms)
 void ImCloudDiskWidget::setCloudDiskType(CLOUD_DISK_TYPE type)
 {
     this->type = type;
-    if (!webView) {
+    if (!web) {
         pageWanted = true;
         return;
     }
@@ -108,8 +107,7 @@ void ImCloudDiskWidget::loadPage()
 {
     const QString page = CoreEngine::instance()->getCloudDiskPage(type, 0, 0);
     qInfo().noquote() << "---im clouddisk print:" << page;
-    webView->loadHtml(page);
-    webView->show();
+    web->loadPage(page);
 }
 
 void ImCloudDiskWidget::reloadCloudDisk()
@@ -120,18 +118,18 @@ void ImCloudDiskWidget::reloadCloudDisk()
 void ImCloudDiskWidget::refreshWebpage()
 {
     // Shown before its view was made: the view loads the page once.
-    if (!webView) {
+    if (!web) {
         pageWanted = true;
-        view();
-        startLoading();
+        if (view())
+            startLoading();
         return;
     }
-    const bool loaded = webView->isLoadedFinished();
+    const bool loaded = web->isLoadedFinished();
     qInfo().noquote() << QString("---im clouddisk print: %1 loadFinish flag %2")
-                             .arg(webView->url().toString())
+                             .arg(web->url().toString())
                              .arg(loaded ? 1 : 0);
-    if (loaded && !webView->url().isEmpty()) {
-        webView->page()->runJavaScript("refresh()");
+    if (loaded && !web->url().isEmpty()) {
+        web->runJavaScript("refresh()");
     } else {
         reloadCloudDisk();
         startLoading();
@@ -141,8 +139,8 @@ void ImCloudDiskWidget::refreshWebpage()
 void ImCloudDiskWidget::resetCloudDisk()
 {
     // A view not made yet has loaded nothing.
-    if (webView)
-        webView->resetLoadedFinishedFlag();
+    if (web)
+        web->resetLoadedFinishedFlag();
 }
 
 void ImCloudDiskWidget::startLoading()
@@ -174,7 +172,7 @@ void ImCloudDiskWidget::timeOutSlot()
         retryCount = 0;
         return;
     }
-    if (!webView || !webView->isLoadedFinished()) {
+    if (!web || !web->isLoadedFinished()) {
         reloadCloudDisk();
         startLoading();
         ++retryCount;

@@ -3,16 +3,18 @@
 // "myCloudDiskWindow", a busy indicator and a 10-second load watch. Only documents of the
 // page's own origin reach the bridge. A lost server link makes the next refresh reload the
 // page; a restored link reloads it. Owned by the cloud-disk page; GUI thread.
-// The web view (and with the first one the web engine) is made once the window that holds
-// the widget has painted its first frame, or earlier when view() is asked for; a page asked
-// for before that loads then.
+// The web view (and with the first one the web library and its web engine, webparts.h) is
+// made once the window that holds the widget has painted its first frame, or earlier when
+// view() is asked for; a page asked for before that loads then. Without the web library the
+// disk shows no page.
 
 #include "enginecore/coreengine.h"
 
 #include <QPointer>
 #include <QWidget>
+#include <memory>
 
-class ImCloudWebBridge;
+class CloudDiskView;
 class QTimer;
 class VunWebView;
 class WaitingSpinnerWidget;
@@ -27,6 +29,7 @@ public:
     static constexpr int kLoadTimeoutMs = 10000;
 
     explicit ImCloudDiskWidget(QWidget *parent = nullptr);
+    ~ImCloudDiskWidget() override;
 
     // Tests check the watch's rule with a shorter one; the product keeps kLoadTimeoutMs.
     void setLoadTimeout(int ms);
@@ -34,7 +37,7 @@ public:
     // Loads the page of a disk type (once the view exists).
     void setCloudDiskType(CLOUD_DISK_TYPE type);
     CLOUD_DISK_TYPE cloudDiskType() const { return type; }
-    // The page's view, made now when it does not exist yet.
+    // The page's view, made now when it does not exist yet; null without the web library.
     VunWebView *view();
 
     // Called by the bridge with the page's values.
@@ -47,6 +50,7 @@ public slots:
     void refreshWebpage();
     void resetCloudDisk();
     void startLoading();
+    void pageLoadFinish();
 
 signals:
     void signalDownloadFile(QString fileId, QString url, QString fileName, QString iconBase64Data);
@@ -55,7 +59,6 @@ signals:
 private slots:
     void basicReconnectedSlot();
     void basicBreakdownSlot();
-    void pageLoadFinish();
     void stopLoading();
     void timeOutSlot();
 
@@ -66,12 +69,11 @@ private:
     void watchFirstFrame();
     void loadPage();
 
-    VunWebView *webView = nullptr;
+    std::unique_ptr<CloudDiskView> web;
     CLOUD_DISK_TYPE type = CLOUD_DISK_PERSONAL;
     WaitingSpinnerWidget *spinner;
     QTimer *loadTimer;
     int retryCount = 0;
-    ImCloudWebBridge *bridge;
     bool pageWanted = false; // setCloudDiskType ran before the view existed
     QPointer<QWidget> watchedWindow;
 };

@@ -2,6 +2,8 @@
 
 #include "enginecore.h"
 #include "widgetkit.h"
+#include "widgetkit/vunwebbridge.h"
+#include "widgetkit/vunwebview.h"
 
 #include <QPainter>
 #include <QScreen>

@@ -1,6 +1,5 @@
 #include "coursepanel.h"
 #include "enginecore/coreengine.h"
-#include "homeworkwidget.h"
 #include "journal.h"
 #include "standinpage.h"
 
@@ -23,8 +22,8 @@ CourseMainWidget::CourseMainWidget(QWidget *parent)
 {
     Journal::record("CourseMainWidget.create");
     layOutStandInPage(this, "CourseMainWidget", tr("Courses"), tr("Lessons you teach or attend."));
-    // The demo course's homework list, opened on demand: the page's web view starts the web
-    // engine only when it is asked for.
+    // The demo course's homework list, opened on demand: its web view starts the web engine
+    // only when it is asked for.
     auto *homework = new QPushButton(tr("Homework"), this);
     homework->setObjectName(QStringLiteral("homeworkButton"));
     homework->setProperty("textButton", true);
@@ -32,9 +31,17 @@ CourseMainWidget::CourseMainWidget(QWidget *parent)
     pageLayout->insertWidget(2, homework, 0, Qt::AlignHCenter);
     connect(homework, &QPushButton::clicked, this, [this, homework, pageLayout] {
         Journal::record("CourseMainWidget.openHomework");
-        auto *list = new HomeworkWidget(this);
+        QWidget *list = homeworkListMaker
+            ? homeworkListMaker(this, QStringLiteral("1"), signedInRole())
+            : nullptr;
+        if (!list)
+            return;
         homework->hide();
         pageLayout->insertWidget(3, list, 100);
-        list->loadHomeworkListUrl(QStringLiteral("1"), signedInRole());
     });
+}
+
+void CourseMainWidget::setHomeworkListMaker(HomeworkListMaker maker)
+{
+    homeworkListMaker = std::move(maker);
 }

@@ -10,6 +10,7 @@
 #include "pages/imclouddownloadwidget.h"
 #include "testenv.h"
 #include "widgetkit.h"
+#include "widgetkit/vunwebview.h"
 
 #include <QTemporaryDir>
 #include <QtTest>

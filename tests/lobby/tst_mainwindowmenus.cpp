@@ -509,12 +509,14 @@ private slots:
         QScopedPointer<MainWindow> w(shownWindow());
         const int before = browser.calls().size();
         QVERIFY(QMetaObject::invokeMethod(w.data(), "myMoney"));
-        QPointer<FinanceCenterWidget> first = w->financeCenterWindow();
+        QPointer<FinanceCenterWidget> first
+            = qobject_cast<FinanceCenterWidget *>(w->financeCenterWindow());
         QVERIFY(first);
         QVERIFY(first->isVisible());
         QVERIFY(QMetaObject::invokeMethod(w.data(), "myMoney"));
         QVERIFY(!first);
-        QPointer<FinanceCenterWidget> second = w->financeCenterWindow();
+        QPointer<FinanceCenterWidget> second
+            = qobject_cast<FinanceCenterWidget *>(w->financeCenterWindow());
         QVERIFY(second);
         QVERIFY(second->isVisible());
         QCOMPARE(topLevels<FinanceCenterWidget>().size(), 1);

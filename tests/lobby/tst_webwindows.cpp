@@ -7,11 +7,12 @@
 #include "sharedui.h"
 #include "testenv.h"
 #include "widgetkit.h"
+#include "widgetkit/vunwebview.h"
 #include "windowaudit.h"
 
 #include <QDesktopServices>
-#include <QTemporaryDir>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using VunEngine::CoreEngineControl;
@@ -110,7 +111,8 @@ private slots:
     {
         QScopedPointer<MainWindow> main(new MainWindow);
         QMetaObject::invokeMethod(main.data(), "openHelpCenter");
-        QPointer<HelpCenterWidget> help = main->helpCenterWindow();
+        QPointer<HelpCenterWidget> help
+            = qobject_cast<HelpCenterWidget *>(main->helpCenterWindow());
         QVERIFY(help && help->isVisible());
         QTRY_COMPARE_WITH_TIMEOUT(title(help->webView()), QStringLiteral("bridge"), 20000);
 

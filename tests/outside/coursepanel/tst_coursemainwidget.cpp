@@ -8,6 +8,7 @@
 #include "peoplepanel.h"
 #include "testenv.h"
 #include "widgetkit.h"
+#include "widgetkit/vunwebview.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -40,6 +41,12 @@ private slots:
         QFETCH(QString, role);
         CoreEngineControl::signIn(CoreEngineControl::demoUser(account));
         CourseMainWidget page;
+        page.setHomeworkListMaker(
+            [](QWidget *parent, const QString &courseId, const QString &role) -> QWidget * {
+                auto *list = new HomeworkWidget(parent);
+                list->loadHomeworkListUrl(courseId, role);
+                return list;
+            });
         page.resize(800, 600);
         page.show();
         auto *button = page.findChild<QPushButton *>("homeworkButton");

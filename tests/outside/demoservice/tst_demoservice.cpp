@@ -10,6 +10,7 @@
 #include "testenv.h"
 #include "webgateway.h"
 #include "widgetkit.h"
+#include "widgetkit/vunwebview.h"
 
 #include <QJsonObject>
 #include <QNetworkAccessManager>

@@ -15,6 +15,7 @@
 #include "singleinstance.h"
 #include "startupobject.h"
 
+#include <QDBusConnection>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -22,12 +23,39 @@
 #include <QFont>
 #include <QLocale>
 #include <QLoggingCategory>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTimer>
 #include <cstdlib>
+#include <thread>
 
 // The shared resources live from before main until after it.
 static VunResource vunResource;
+
+namespace {
+
+// The first turn of the event loop connects to the session bus for the accessibility bridge
+// and waits for it (an autolaunch attempt when there is no bus), before any plug-in loads.
+// Begun on a thread of its own before the application object, the connection is made while
+// Qt sets up the display; the bridge then finds it made. Waited for before the event loop.
+class SessionBusConnection
+{
+public:
+    SessionBusConnection()
+        : connecting([] { QDBusConnection::sessionBus(); })
+    {
+    }
+    void waitUntilMade()
+    {
+        if (connecting.joinable())
+            connecting.join();
+    }
+
+private:
+    std::thread connecting;
+};
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -50,7 +78,10 @@ int main(int argc, char *argv[])
     else
         QCoreApplication::setAttribute(Qt::AA_UseOpenGLES);
 
+    SessionBusConnection sessionBus;
     FarloxApplication app(argc, argv);
+    // Before the application object goes, however main returns.
+    const auto busMade = qScopeGuard([&sessionBus] { sessionBus.waitUntilMade(); });
 
     app.setApplicationVersion(defaultApplicationVersion());
     const QString version = VunSettings::instance()
@@ -121,6 +152,7 @@ int main(int argc, char *argv[])
         QCoreApplication::quit();
     });
 
+    sessionBus.waitUntilMade();
     const int exitCode = app.exec();
     // The log is closed before anything is destroyed; later messages are not written.
     closeLogWriter();

@@ -127,11 +127,6 @@ void SettingsWidget::intRightScrollArea()
         layout->addWidget(box);
     layout->addStretch();
 
-    m_scrollWidget = new ScrollWidget(this);
-    m_scrollWidget->setObjectName(QStringLiteral("scrollAreaWidget"));
-    m_scrollWidget->setFixedWidth(580);
-    m_scrollWidget->setLayout(layout);
-
     m_rightScrollArea = new QScrollArea(this);
     m_rightScrollArea->setObjectName(QStringLiteral("rightScrollArea"));
     m_rightScrollArea->setFixedSize(580, 564);
@@ -140,7 +135,14 @@ void SettingsWidget::intRightScrollArea()
     m_rightScrollArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_rightScrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_rightScrollArea->setFocusPolicy(Qt::NoFocus);
-    m_rightScrollArea->setWidget(m_scrollWidget);
+
+    // Made in its place but hidden: the scroll area takes it when the window is first shown
+    // (showEvent).
+    m_scrollWidget = new ScrollWidget(m_rightScrollArea->viewport());
+    m_scrollWidget->setObjectName(QStringLiteral("scrollAreaWidget"));
+    m_scrollWidget->setFixedWidth(580);
+    m_scrollWidget->setLayout(layout);
+    m_scrollWidget->hide();
     connect(m_rightScrollArea->verticalScrollBar(), &QScrollBar::valueChanged, this,
             &SettingsWidget::scrollValueChange);
 }
@@ -155,6 +157,12 @@ void SettingsWidget::paintEvent(QPaintEvent *)
 
 void SettingsWidget::showEvent(QShowEvent *event)
 {
+    // Handing the content to the scroll area polishes, lays out and measures the five
+    // sections: milliseconds that the window, made with the main window long before the
+    // user opens it, would otherwise add to the main window's start. On the first showing
+    // it happens before the window is mapped, so the page appears complete.
+    if (!m_rightScrollArea->widget())
+        m_rightScrollArea->setWidget(m_scrollWidget);
     QWidget::showEvent(event);
     loadSettings();
     startCacheSizeJob();

@@ -116,9 +116,10 @@ int main(int argc, char *argv[])
     font.setPixelSize(12);
     QApplication::setFont(font);
     // The same for the font configuration, which the main window's first text layout
-    // needs, beside the log's opening and the plug-ins' loading. Waited for before the
-    // application object goes.
+    // needs, and for the network plug-ins of the first HTTPS request, beside the log's
+    // opening and the plug-ins' loading. Waited for before the application object goes.
     const BackgroundTask fontWarmUp([font] { warmUpFont(font); });
+    const BackgroundTask networkWarmUp(warmUpNetworkAccess);
 
     createDataFolders();
 

@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QFontMetrics>
+#include <QNetworkAccessManager>
 #include <QSslConfiguration>
 
 void warmUpTls()
@@ -10,6 +11,14 @@ void warmUpTls()
     // configuration file: some milliseconds that the award download, started right after
     // the sign-in, would otherwise spend on the GUI thread.
     QSslConfiguration::defaultConfiguration();
+}
+
+void warmUpNetworkAccess()
+{
+    // The first manager made in the process loads and starts the bearer plug-ins, which
+    // stay with the process; the award download's manager, right after the sign-in, then
+    // finds them loaded. Qt hands their state to the main thread itself.
+    const QNetworkAccessManager manager;
 }
 
 void warmUpFont(const QFont &font)

@@ -11,6 +11,10 @@ class QFont;
 // would. Needs no application object.
 void warmUpTls();
 
+// Loads the network plug-ins that the first network access manager loads (the bearer
+// plug-ins, which watch the network's state). Needs the application object.
+void warmUpNetworkAccess();
+
 // Fills the font database and matches `font` in it, as the first text laid out in `font`
 // would. Needs the application object.
 void warmUpFont(const QFont &font);

@@ -114,19 +114,6 @@ void SettingsWidget::initLeftMenu()
 
 void SettingsWidget::intRightScrollArea()
 {
-    initBasicSetWidget();
-    initHotKeySetWidget();
-    initFileManagerSetWidget();
-    initAdvanceSetWidget();
-    initRepairSetWidget();
-
-    auto *layout = new QVBoxLayout;
-    layout->setContentsMargins(31, 30, 0, 30);
-    layout->setSpacing(30);
-    for (QGroupBox *box : { m_generalBox, m_hotKeyBox, m_fileBox, m_advancedBox, m_repairBox })
-        layout->addWidget(box);
-    layout->addStretch();
-
     m_rightScrollArea = new QScrollArea(this);
     m_rightScrollArea->setObjectName(QStringLiteral("rightScrollArea"));
     m_rightScrollArea->setFixedSize(580, 564);
@@ -141,8 +128,21 @@ void SettingsWidget::intRightScrollArea()
     m_scrollWidget = new ScrollWidget(m_rightScrollArea->viewport());
     m_scrollWidget->setObjectName(QStringLiteral("scrollAreaWidget"));
     m_scrollWidget->setFixedWidth(580);
-    m_scrollWidget->setLayout(layout);
     m_scrollWidget->hide();
+
+    // The section boxes are made in the page (createGroupBox).
+    initBasicSetWidget();
+    initHotKeySetWidget();
+    initFileManagerSetWidget();
+    initAdvanceSetWidget();
+    initRepairSetWidget();
+
+    auto *layout = new QVBoxLayout(m_scrollWidget);
+    layout->setContentsMargins(31, 30, 0, 30);
+    layout->setSpacing(30);
+    for (QGroupBox *box : { m_generalBox, m_hotKeyBox, m_fileBox, m_advancedBox, m_repairBox })
+        layout->addWidget(box);
+    layout->addStretch();
     connect(m_rightScrollArea->verticalScrollBar(), &QScrollBar::valueChanged, this,
             &SettingsWidget::scrollValueChange);
 }
@@ -185,7 +185,9 @@ bool SettingsWidget::eventFilter(QObject *watched, QEvent *event)
 
 QGroupBox *SettingsWidget::createGroupBox(const QString &title)
 {
-    auto *box = new QGroupBox(title, this);
+    // Made in the page that holds the sections: a box moved there later would have the
+    // style rules of every control in it worked out again.
+    auto *box = new QGroupBox(title, m_scrollWidget);
     box->setObjectName(QStringLiteral("win_groupBox"));
     return box;
 }

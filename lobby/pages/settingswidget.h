@@ -121,6 +121,7 @@ private:
     void loadSettings();
     void saveSettings();
 
+    // A section box, made in the scrolling page (which must exist by then).
     QGroupBox *createGroupBox(const QString &title);
     QLabel *createTitleLabel(const QString &text);
     VunPlainTextLabel *createTipLabel(const QString &text, int width);

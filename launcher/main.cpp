@@ -1,6 +1,7 @@
 // pelrow: prepares the process, hands a URL to a running instance or opens the log, and
 // loads the client's plug-ins from the event loop.
 
+#include "backgroundtask.h"
 #include "corekit.h"
 #include "crashguard.h"
 #include "datafolders.h"
@@ -14,6 +15,7 @@
 #include "resourcepack.h"
 #include "singleinstance.h"
 #include "startupobject.h"
+#include "startupwarmup.h"
 
 #include <QDBusConnection>
 #include <QDateTime>
@@ -66,6 +68,12 @@ int main(int argc, char *argv[])
     if (VunSettings::instance()->getDpiAdaptFlag())
         dpiReport = applyDpiAwareness();
 
+    // Loading the TLS library takes milliseconds that the GUI thread would otherwise spend
+    // in the client's first HTTPS request; here they pass beside the application object's
+    // construction. Started only now that this thread has made its first object (the
+    // settings store): Qt takes the first thread that does for the main thread.
+    const BackgroundTask tlsWarmUp(warmUpTls);
+
     QCoreApplication::setAttribute(Qt::AA_Use96Dpi);
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     qputenv("QTWEBENGINE_REMOTE_DEBUGGING", QByteArray());
@@ -107,6 +115,11 @@ int main(int argc, char *argv[])
     font.setFamily(QStringLiteral("Microsoft YaHei"));
     font.setPixelSize(12);
     QApplication::setFont(font);
+    // The same for the font configuration, which the main window's first text layout
+    // needs, and for the network plug-ins of the first HTTPS request, beside the log's
+    // opening and the plug-ins' loading. Waited for before the application object goes.
+    const BackgroundTask fontWarmUp([font] { warmUpFont(font); });
+    const BackgroundTask networkWarmUp(warmUpNetworkAccess);
 
     createDataFolders();
 

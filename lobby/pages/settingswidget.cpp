@@ -114,24 +114,6 @@ void SettingsWidget::initLeftMenu()
 
 void SettingsWidget::intRightScrollArea()
 {
-    initBasicSetWidget();
-    initHotKeySetWidget();
-    initFileManagerSetWidget();
-    initAdvanceSetWidget();
-    initRepairSetWidget();
-
-    auto *layout = new QVBoxLayout;
-    layout->setContentsMargins(31, 30, 0, 30);
-    layout->setSpacing(30);
-    for (QGroupBox *box : { m_generalBox, m_hotKeyBox, m_fileBox, m_advancedBox, m_repairBox })
-        layout->addWidget(box);
-    layout->addStretch();
-
-    m_scrollWidget = new ScrollWidget(this);
-    m_scrollWidget->setObjectName(QStringLiteral("scrollAreaWidget"));
-    m_scrollWidget->setFixedWidth(580);
-    m_scrollWidget->setLayout(layout);
-
     m_rightScrollArea = new QScrollArea(this);
     m_rightScrollArea->setObjectName(QStringLiteral("rightScrollArea"));
     m_rightScrollArea->setFixedSize(580, 564);
@@ -140,7 +122,27 @@ void SettingsWidget::intRightScrollArea()
     m_rightScrollArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_rightScrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_rightScrollArea->setFocusPolicy(Qt::NoFocus);
-    m_rightScrollArea->setWidget(m_scrollWidget);
+
+    // Made in its place but hidden: the scroll area takes it when the window is first shown
+    // (showEvent).
+    m_scrollWidget = new ScrollWidget(m_rightScrollArea->viewport());
+    m_scrollWidget->setObjectName(QStringLiteral("scrollAreaWidget"));
+    m_scrollWidget->setFixedWidth(580);
+    m_scrollWidget->hide();
+
+    // The section boxes are made in the page (createGroupBox).
+    initBasicSetWidget();
+    initHotKeySetWidget();
+    initFileManagerSetWidget();
+    initAdvanceSetWidget();
+    initRepairSetWidget();
+
+    auto *layout = new QVBoxLayout(m_scrollWidget);
+    layout->setContentsMargins(31, 30, 0, 30);
+    layout->setSpacing(30);
+    for (QGroupBox *box : { m_generalBox, m_hotKeyBox, m_fileBox, m_advancedBox, m_repairBox })
+        layout->addWidget(box);
+    layout->addStretch();
     connect(m_rightScrollArea->verticalScrollBar(), &QScrollBar::valueChanged, this,
             &SettingsWidget::scrollValueChange);
 }
@@ -155,6 +157,12 @@ void SettingsWidget::paintEvent(QPaintEvent *)
 
 void SettingsWidget::showEvent(QShowEvent *event)
 {
+    // Handing the content to the scroll area polishes, lays out and measures the five
+    // sections: milliseconds that the window, made with the main window long before the
+    // user opens it, would otherwise add to the main window's start. On the first showing
+    // it happens before the window is mapped, so the page appears complete.
+    if (!m_rightScrollArea->widget())
+        m_rightScrollArea->setWidget(m_scrollWidget);
     QWidget::showEvent(event);
     loadSettings();
     startCacheSizeJob();
@@ -177,7 +185,9 @@ bool SettingsWidget::eventFilter(QObject *watched, QEvent *event)
 
 QGroupBox *SettingsWidget::createGroupBox(const QString &title)
 {
-    auto *box = new QGroupBox(title, this);
+    // Made in the page that holds the sections: a box moved there later would have the
+    // style rules of every control in it worked out again.
+    auto *box = new QGroupBox(title, m_scrollWidget);
     box->setObjectName(QStringLiteral("win_groupBox"));
     return box;
 }

@@ -1,10 +1,11 @@
 #pragma once
 // The client's settings window: a frameless window with a title bar, the list of sections
 // (General, Hotkeys, File, Advanced, Repair Helper) on the left and one scrolling page of the
-// five section boxes on the right. Every control is loaded from corekit's VunSettings when
-// the window is shown and writes its value back at once when changed; the store is saved
-// when the window hides. Restart-bound settings go to the store's temporary values, show a
-// tip and lead to a restart prompt.
+// five section boxes on the right; the scroll area takes that page when the window is first
+// shown. Every control is loaded from corekit's VunSettings when the window is shown and
+// writes its value back at once when changed; the store is saved when the window hides.
+// Restart-bound settings go to the store's temporary values, show a tip and lead to a
+// restart prompt.
 //
 // The main window creates it once without a parent and deletes it later; the title bar's
 // close button hides it. forceClose asks the main window to close for good (a restart
@@ -120,6 +121,7 @@ private:
     void loadSettings();
     void saveSettings();
 
+    // A section box, made in the scrolling page (which must exist by then).
     QGroupBox *createGroupBox(const QString &title);
     QLabel *createTitleLabel(const QString &text);
     VunPlainTextLabel *createTipLabel(const QString &text, int width);

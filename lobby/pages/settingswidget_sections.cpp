@@ -108,6 +108,7 @@ void SettingsWidget::initBasicSetWidget()
     options->setSpacing(2);
     options->addSpacing(5);
     auto *fontGroup = new QButtonGroup(this);
+    QList<QLabel *> sizeLabels;
     VunSettings *settings = VunSettings::instance();
     const QList<QList<int>> entries = settings->getAllTextFontSize();
     const int current = settings->getTextFontValue();
@@ -123,7 +124,7 @@ void SettingsWidget::initBasicSetWidget()
             size->setFixedWidth(26);
             size->setAlignment(Qt::AlignCenter);
             size->setProperty("joined", n > 0);
-            size->setStyleSheet(fontSizeLabelSheet());
+            sizeLabels.append(size);
             row->addWidget(size);
         }
         row->addStretch();
@@ -132,6 +133,11 @@ void SettingsWidget::initBasicSetWidget()
     }
     connect(fontGroup, &QButtonGroup::idClicked, this, &SettingsWidget::fontSizeChanged);
     layout->addLayout(options);
+    // Each size label carries a sheet of its own, set once the options are in the box:
+    // moving a widget with a sheet of its own into another parent works its rules out
+    // again.
+    for (QLabel *size : qAsConst(sizeLabels))
+        size->setStyleSheet(fontSizeLabelSheet());
     layout->addSpacing(30);
 }
 

@@ -8,6 +8,7 @@
 #include "logonkit.h"
 #include "pages/leftmenuitemdelegate.h"
 #include "pages/leftmenumodel.h"
+#include "pages/scrollwidget.h"
 #include "pages/settingswidget.h"
 #include "pages/settingswidgetleftmenu.h"
 #include "processstarter.h"
@@ -487,6 +488,23 @@ private slots:
         LeftMenuModel *model = w.m_leftMenu->menuModel();
         QCOMPARE(model->data(model->index(4), 10).toBool(), true);
         QCOMPARE(model->data(model->index(3), 10).toBool(), false);
+    }
+
+    // The scroll area takes the page only when the window is first shown, and by the time
+    // the window is shown, before any event is served, the page is in it at its full height.
+    void pageIsInPlaceOnceShown()
+    {
+        SettingsWidget w;
+        w.show();
+        QCOMPARE(w.m_rightScrollArea->widget(), w.m_scrollWidget);
+        QVERIFY(w.m_scrollWidget->isVisible());
+        QCOMPARE(w.m_scrollWidget->height(), w.m_scrollWidget->sizeHint().height());
+        QVERIFY(w.m_rightScrollArea->verticalScrollBar()->maximum() > 0);
+
+        w.hide();
+        w.show();
+        QCOMPARE(w.m_rightScrollArea->widget(), w.m_scrollWidget);
+        QCOMPARE(w.m_scrollWidget->height(), w.m_scrollWidget->sizeHint().height());
     }
 
     // Each section brought into view from the menu, with its restart tips and conflict

@@ -17,7 +17,6 @@
 #include "startupobject.h"
 #include "startupwarmup.h"
 
-#include <QDBusConnection>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -29,35 +28,10 @@
 #include <QStandardPaths>
 #include <QTimer>
 #include <cstdlib>
-#include <thread>
+#include <memory>
 
 // The shared resources live from before main until after it.
 static VunResource vunResource;
-
-namespace {
-
-// The first turn of the event loop connects to the session bus for the accessibility bridge
-// and waits for it (an autolaunch attempt when there is no bus), before any plug-in loads.
-// Begun on a thread of its own before the application object, the connection is made while
-// Qt sets up the display; the bridge then finds it made. Waited for before the event loop.
-class SessionBusConnection
-{
-public:
-    SessionBusConnection()
-        : connecting([] { QDBusConnection::sessionBus(); })
-    {
-    }
-    void waitUntilMade()
-    {
-        if (connecting.joinable())
-            connecting.join();
-    }
-
-private:
-    std::thread connecting;
-};
-
-} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -73,6 +47,10 @@ int main(int argc, char *argv[])
     // construction. Started only now that this thread has made its first object (the
     // settings store): Qt takes the first thread that does for the main thread.
     const BackgroundTask tlsWarmUp(warmUpTls);
+    // The same for the session bus, which the event loop's first turn connects to for the
+    // accessibility bridge before any plug-in can load. Waited for before the application
+    // object goes, however main returns.
+    auto sessionBusWarmUp = std::make_unique<BackgroundTask>(warmUpSessionBus);
 
     QCoreApplication::setAttribute(Qt::AA_Use96Dpi);
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
@@ -86,10 +64,8 @@ int main(int argc, char *argv[])
     else
         QCoreApplication::setAttribute(Qt::AA_UseOpenGLES);
 
-    SessionBusConnection sessionBus;
     FarloxApplication app(argc, argv);
-    // Before the application object goes, however main returns.
-    const auto busMade = qScopeGuard([&sessionBus] { sessionBus.waitUntilMade(); });
+    const auto sessionBusMade = qScopeGuard([&sessionBusWarmUp] { sessionBusWarmUp.reset(); });
 
     app.setApplicationVersion(defaultApplicationVersion());
     const QString version = VunSettings::instance()
@@ -165,7 +141,6 @@ int main(int argc, char *argv[])
         QCoreApplication::quit();
     });
 
-    sessionBus.waitUntilMade();
     const int exitCode = app.exec();
     // The log is closed before anything is destroyed; later messages are not written.
     closeLogWriter();

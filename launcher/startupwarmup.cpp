@@ -1,5 +1,6 @@
 #include "startupwarmup.h"
 
+#include <QDBusConnection>
 #include <QFont>
 #include <QFontMetrics>
 #include <QNetworkAccessManager>
@@ -11,6 +12,14 @@ void warmUpTls()
     // configuration file: some milliseconds that the award download, started right after
     // the sign-in, would otherwise spend on the GUI thread.
     QSslConfiguration::defaultConfiguration();
+}
+
+void warmUpSessionBus()
+{
+    // The bridge waits on the GUI thread for the connection, which takes milliseconds even
+    // when it fails (a launch attempt of a bus that is not there); made here it passes
+    // beside the display's set-up, and the bridge finds it made.
+    QDBusConnection::sessionBus();
 }
 
 void warmUpNetworkAccess()

@@ -11,6 +11,11 @@ class QFont;
 // would. Needs no application object.
 void warmUpTls();
 
+// Connects to the session bus (or fails to, after an autolaunch attempt when there is
+// none), as the accessibility bridge does in the event loop's first turn. Needs no
+// application object.
+void warmUpSessionBus();
+
 // Loads the network plug-ins that the first network access manager loads (the bearer
 // plug-ins, which watch the network's state). Needs the application object.
 void warmUpNetworkAccess();

@@ -185,7 +185,6 @@ ImCloudDiskTabWidget::ImCloudDiskTabWidget(QWidget *parent)
     toolLayout->addSpacing(16);
     toolLayout->addWidget(vLine);
     toolWidget->setFixedHeight(34);
-    toolWidget->adjustSize();
     downloadBadge = new NumberLabel(this);
     downloadBadge->setFixedSize(22, 22);
 
@@ -209,7 +208,6 @@ ImCloudDiskTabWidget::ImCloudDiskTabWidget(QWidget *parent)
     stackedWidget->setCurrentIndex(1);
     connect(engine, &CoreEngine::signalRefreshCloudDisk, this,
             &ImCloudDiskTabWidget::refreshCloudDisk);
-    placeToolWidget();
 
     // The disks' web views must go before the application object. The main window, and this
     // page with it, can outlive the event loop (an end request quits it with the window
@@ -265,6 +263,13 @@ void ImCloudDiskTabWidget::resizeEvent(QResizeEvent *event)
 
 void ImCloudDiskTabWidget::placeToolWidget()
 {
+    // Sized here, on the page's first resize, which Qt sends before the page first shows:
+    // laying out the styled row at construction cost the main window's start a millisecond
+    // for a page that is not shown then.
+    if (!toolWidgetSized) {
+        toolWidget->adjustSize();
+        toolWidgetSized = true;
+    }
     toolWidget->move(width() - toolWidget->width() - 130,
                      navigationWidget->geometry().bottom() - 10 - toolWidget->height());
     toolWidget->raise();

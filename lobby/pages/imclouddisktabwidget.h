@@ -77,6 +77,7 @@ private:
 
     QWidget *navigationWidget;
     QWidget *toolWidget;
+    bool toolWidgetSized = false; // laid out on the page's first resize
     QStackedWidget *stackedWidget;
     QPushButton *lessonCloudBtn;
     QPushButton *myCloudBtn;

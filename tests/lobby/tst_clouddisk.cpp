@@ -113,6 +113,23 @@ private slots:
 
     void cleanup() { tab.reset(); }
 
+    // The tool row (download and reload) has its natural width and ends 130 pixels before
+    // the navigation bar's right end; the download count's badge sits on the download
+    // button's corner.
+    void toolRowSitsNearTheNavigationBarsEnd()
+    {
+        tab->show();
+        QVERIFY(QTest::qWaitForWindowExposed(tab.get()));
+        auto *download = tab->findChild<QToolButton *>("downloadBtn");
+        QVERIFY(download);
+        const QWidget *row = download->parentWidget();
+        QCOMPARE(row->width(), row->sizeHint().width());
+        QCOMPARE(row->geometry().right() + 1, tab->width() - 130);
+        const auto *badge = tab->findChild<NumberLabel *>();
+        QVERIFY(badge);
+        QCOMPARE(badge->pos(), download->mapTo(tab.get(), QPoint(15, -2)));
+    }
+
     // Both disks, company first; the personal disk is shown.
     void buildsBothDisks()
     {
